@@ -1,0 +1,81 @@
+#pragma once
+
+#include "animation/animator.h"
+#include "animation/drawing_list.h"
+#include "screens/screen_profile.h"
+#include "settings/settings_record.h"
+#include "strokes/stroke_table.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace fudemaru {
+
+// The calls one pipeline produced. When a step fails, `calls` ends where the pipeline stopped and
+// `error` says why in words for the user.
+struct PipelineResult {
+    DrawingList calls;
+    bool ok = true;
+    std::string error;
+};
+
+// The state one chart screen instance owns: current character, stroke table, settings copy and
+// the animator's carried-over state. `workDir` is where "DATA/" and the settings file live.
+class ChartSession {
+public:
+    ChartSession(const ScreenProfile& profile, std::filesystem::path workDir);
+
+    // 設定呼び出し: reads the settings file into this screen's copy.
+    SettingsReadResult loadSettings();
+    void setSettings(const SettingsRecord& settings) { settings_ = settings; }
+    const SettingsRecord& settings() const { return settings_; }
+
+    // The click pipeline: erase, set the current character, load (and fit), animate, and the
+    // spoken reading when sound is on.
+    PipelineResult click(std::string_view character);
+
+    const std::string& currentChar() const { return currentChar_; }
+    const StrokeTable& table() const { return table_; }
+    const AnimatorState& animatorState() const { return state_; }
+    const ScreenProfile& profile() const { return profile_; }
+
+    std::filesystem::path strokeFilePath(std::string_view character) const;
+    // The reading's path as the player opens it (relative when workDir is empty).
+    std::string soundPath(std::string_view character) const;
+
+private:
+    const ScreenProfile& profile_;
+    std::filesystem::path workDir_;
+    SettingsRecord settings_;
+    StrokeTable table_;
+    AnimatorState state_;
+    std::string currentChar_;
+};
+
+// The two-character screen: one table, one animator state, two canvases.
+class TwoCharacterSession {
+public:
+    explicit TwoCharacterSession(std::filesystem::path workDir);
+
+    SettingsReadResult loadSettings();
+    void setSettings(const SettingsRecord& settings) { settings_ = settings; }
+    const SettingsRecord& settings() const { return settings_; }
+
+    // The drawing sequence: erase both canvases, then for each chosen character read its file,
+    // load, animate and speak, with the character pauses between.
+    PipelineResult run();
+
+    const std::string& currentChar() const { return currentChar_; }
+
+private:
+    bool loadChosen(const char* fileName, PipelineResult& result);
+
+    std::filesystem::path workDir_;
+    SettingsRecord settings_;
+    StrokeTable table_;
+    AnimatorState state_;
+    std::string currentChar_;
+};
+
+} // namespace fudemaru

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace fudemaru {
+
+// Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over
+// `path`, so readers see either the old file whole or the new one whole. On failure returns the
+// system's reason (empty on success) and removes the temporary file.
+std::string replaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Reads a whole file; false when it cannot be opened or read.
+bool readWholeFile(const std::filesystem::path& path, std::string& bytes);
+
+} // namespace fudemaru

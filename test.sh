@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets everything up and runs all tests. --sanitize builds and tests with ASan and UBSan.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+"$root/scripts/install-deps.sh"
+
+cmake_args=(-DFUDEMARU_WERROR="${FUDEMARU_WERROR:-ON}")
+build_dir=$root/build
+if [[ "${1:-}" == "--sanitize" ]]; then
+    build_dir=$root/build-sanitize
+    cmake_args+=(-DFUDEMARU_SANITIZE=ON)
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+BUILD_DIR=$build_dir "$root/scripts/build.sh" "${cmake_args[@]}"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
