@@ -66,9 +66,9 @@ struct AnimatorState {
     int strokeCount = 0;
 };
 
-// Most drawing calls one animation may make (about 200 s of model time). A table that would need
+// Most drawing calls one animation may make (about 100 s of model time). A table that would need
 // more is refused before anything is drawn.
-inline constexpr std::uint64_t kMaxCallsPerAnimation = 10'000'000;
+inline constexpr std::uint64_t kMaxCallsPerAnimation = 5'000'000;
 
 struct AnimationResult {
     bool ok = true;

@@ -11,7 +11,9 @@ namespace fudemaru {
 // system's reason (empty on success) and removes the temporary file.
 std::string replaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
-// Reads a whole file; false when it cannot be opened or read.
-bool readWholeFile(const std::filesystem::path& path, std::string& bytes);
+// Reads a file, at most `maxBytes` of it (our files are small; a huge one is cut, not loaded
+// whole). False when it cannot be opened or read, or is a folder.
+bool readWholeFile(const std::filesystem::path& path, std::string& bytes,
+                   std::size_t maxBytes = 16u << 20);
 
 } // namespace fudemaru
