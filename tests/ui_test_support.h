@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/ui_common.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fudemaru::test {
+
+// Runs the event loop, deferred deletions included, until `done` holds or `timeoutMs` passes.
+inline bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+// Lets pending events and deletions run without waiting for anything in particular.
+inline void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A working directory holding the window tests' DATA/ fixtures, removed afterwards.
+class WorkDir {
+public:
+    WorkDir() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("fudemaru-ui-" + std::to_string(QCoreApplication::applicationPid()) + "-" +
+                 std::to_string(counter_++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+        std::filesystem::copy(FUDEMARU_TEST_DATA "/ui/DATA", path_ / "DATA",
+                              std::filesystem::copy_options::recursive);
+    }
+    ~WorkDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    WorkDir(const WorkDir &) = delete;
+    WorkDir &operator=(const WorkDir &) = delete;
+
+    const std::filesystem::path &path() const { return path_; }
+    void write(const std::string &name, const std::string &bytes) const {
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+    }
+    // 設定.dat with speed, sound, cross lines, stroke count, thickness, red, green, blue.
+    void writeSettings(const std::vector<int> &values) const {
+        std::string text;
+        for (int value : values)
+            text += " " + std::to_string(value) + " \r\n";
+        write("設定.dat", text);
+    }
+
+private:
+    static inline int counter_ = 0;
+    std::filesystem::path path_;
+};
+
+// Collects the program's message boxes instead of showing them.
+class MessageRecorder {
+public:
+    struct Message {
+        QString title;
+        QString text;
+    };
+    MessageRecorder() {
+        ui::setMessageSink([this](const QString &title, const QString &text) {
+            messages.push_back({title, text});
+            if (onMessage)
+                onMessage();
+        });
+    }
+    ~MessageRecorder() { ui::setMessageSink({}); }
+    MessageRecorder(const MessageRecorder &) = delete;
+    MessageRecorder &operator=(const MessageRecorder &) = delete;
+
+    std::vector<Message> messages;
+    std::function<void()> onMessage;
+};
+
+// Moves the pointer (no button held) to `pos` in `window`'s coordinates, as the window system
+// would: the event goes to the widget under the pointer and travels up from there.
+inline void movePointer(QWidget *window, QPoint pos) {
+    QWidget *target = window->childAt(pos);
+    if (!target)
+        target = window;
+    const QPointF local = target->mapFrom(window, QPointF(pos));
+    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+}
+
+} // namespace fudemaru::test
