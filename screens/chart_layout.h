@@ -1,0 +1,46 @@
+#pragma once
+
+#include "animation/canvas_widget.h"
+#include "screens/charts.h"
+#include "screens/screen_profile.h"
+
+#include <optional>
+
+namespace fudemaru::ui {
+
+// A control's place in twips from the client area: left, top, width, height.
+struct Place {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// The extra controls of the two kanji charts.
+struct KanjiControls {
+    Place twoCharacters; // Command7 "２文字"
+    Place storeFirst;    // Command4 "１文字目登録"
+    Place storeSecond;   // Command5 "２文字目登録"
+    Place strokeLabel;   // Label2, inside the canvas's drawing area
+};
+
+// Everything that makes one chart window look as it does.
+struct ChartLayout {
+    ChartId chart;
+    ScreenId screen;
+    const char *objectName; // "Form4"
+    const char *caption;    // window caption
+    int clientWidth;        // twips
+    int clientHeight;
+    Place canvas; // Picture1
+    CanvasBackground background;
+    Place menu;        // Command3 "メニュー"
+    Place end;         // Command6 "終　了"
+    int makerLeft;     // Label1 "NIJI_Works": left; top 120, 1095 x 255
+    bool brushButtons; // character buttons in "HG行書体" 24 pt, else "ＭＳ Ｐゴシック" 18 pt
+    std::optional<KanjiControls> kanji;
+};
+
+const ChartLayout &chartLayout(ChartId chart);
+
+} // namespace fudemaru::ui
