@@ -1,0 +1,146 @@
+#include "app/main_menu.h"
+
+#include "app/navigator.h"
+#include "app/ui_common.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <functional>
+
+namespace fudemaru::ui {
+namespace {
+
+constexpr int kClientWidth = 11925;
+constexpr int kClientHeight = 6975;
+
+struct FontSpec {
+    const QString *family;
+    double points;
+    bool bold;
+};
+
+struct LabelSpec {
+    const char *name;
+    const char *text;
+    int left, top, width, height;
+    FontSpec font;
+};
+
+const LabelSpec kLabels[] = {
+    {"Label8",
+     "４６文字をアニメーションで表示します。",
+     5880,
+     480,
+     5415,
+     495,
+     {&kGothicFont, 15.75, false}},
+    {"Label1",
+     "カタカナ４６文字をアニメーションで表示します。",
+     4200,
+     1200,
+     7215,
+     495,
+     {&kGothicFont, 15.75, false}},
+    {"Label2",
+     "漢字８０文字をアニメーションで描画します。",
+     2400,
+     2040,
+     6135,
+     375,
+     {&kGothicFont, 14.25, false}},
+    {"Label3",
+     "漢字１６０文字をアニメーションで描画します。",
+     2400,
+     2760,
+     6135,
+     495,
+     {&kGothicFont, 14.25, false}},
+    {"Label6",
+     "登録した２文字（漢字）をアニメーションで描画します。",
+     2400,
+     3360,
+     6975,
+     615,
+     {&kGothicFont, 14.25, false}},
+    {"Label4",
+     "描画スピードや音声、十字線、画数表示　及び　線の太さや色の設定",
+     2400,
+     4080,
+     8655,
+     495,
+     {&kGothicFont, 14.25, false}},
+    {"Label3", "らくがきモモ", 2400, 4800, 4095, 495, {&kGothicFont, 14.25, false}},
+    {"Label7", "NIJI_Works", 10560, 120, 1095, 255, {&kGothicFont, 9, false}},
+};
+
+} // namespace
+
+MainMenu::MainMenu(Navigator &navigator, QWidget *parent) : QWidget(parent), navigator_(navigator) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("メニュー"));
+    setFont(screenFont(kGothicFont, 9));
+
+    auto *bar = new QMenuBar(this);
+    QAction *help = bar->addAction(QStringLiteral("使用説明(&H)"));
+    help->setObjectName(QStringLiteral("tyu"));
+    connect(help, &QAction::triggered, this, [this] { navigator_.openTool(ToolWindow::Help); });
+    QAction *version = bar->addAction(QStringLiteral("バージョン(&V)"));
+    version->setObjectName(QStringLiteral("ver"));
+    connect(version, &QAction::triggered, this, [this] { navigator_.openTool(ToolWindow::About); });
+    const int barHeight = bar->sizeHint().height();
+
+    // The controls are placed in the client area below the menu bar.
+    auto *client = new QWidget(this);
+    client->setGeometry(0, barHeight, twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
+    bar->setGeometry(0, 0, client->width(), barHeight);
+
+    const auto button = [&](const char *name, const char *caption, QRect place, FontSpec spec,
+                            std::function<void()> action) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), client);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setGeometry(place);
+        b->setFont(screenFont(*spec.family, spec.points, spec.bold));
+        connect(b, &QPushButton::clicked, this, std::move(action));
+    };
+    const FontSpec gothic15{&kGothicFont, 15.75, false};
+    const FontSpec brush15{&kGyoshoFont, 15.75, false};
+    button("Command1", "ひらがな", twipsRect(720, 360, 1455, 615), gothic15,
+           [this] { navigator_.openChart(ChartId::Hiragana, this); });
+    button("Command8", "ひらがな（行書体）", twipsRect(2400, 360, 3375, 615), brush15,
+           [this] { navigator_.openChart(ChartId::GyoshoHiragana, this); });
+    button("Command9", "カタカナ（行書体）", twipsRect(720, 1080, 3255, 615), brush15,
+           [this] { navigator_.openChart(ChartId::GyoshoKatakana, this); });
+    button("Command2", "漢字１", twipsRect(720, 1800, 1455, 615), {&kGothicFont, 18, false},
+           [this] { navigator_.openChart(ChartId::Kanji1, this); });
+    button("Command3", "漢字２", twipsRect(720, 2520, 1455, 615), {&kGothicFont, 18, false},
+           [this] { navigator_.openChart(ChartId::Kanji2, this); });
+    button("Command6", "２文字", twipsRect(720, 3240, 1455, 615), {&kGothicFont, 18, true},
+           [this] { navigator_.openTwoCharacterScreen(this); });
+    button("Command4", "設　定", twipsRect(720, 3960, 1455, 615), {&kGothicFont, 14.25, true},
+           [this] { navigator_.openTool(ToolWindow::Settings); });
+    button("Command7", "NewSoft", twipsRect(720, 4680, 1455, 495), {&kGothicFont, 14.25, false},
+           [this] { navigator_.openTool(ToolWindow::NewSoft); });
+    button("Command10", "終　了", twipsRect(4320, 6240, 2775, 495), {&kGothicFont, 15.75, true},
+           [this] {
+               close();
+               navigator_.endProgram();
+           });
+
+    for (const LabelSpec &spec : kLabels) {
+        auto *label = new QLabel(QString::fromUtf8(spec.text), client);
+        label->setObjectName(QString::fromUtf8(spec.name));
+        label->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
+        label->setFont(screenFont(*spec.font.family, spec.font.points, spec.font.bold));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    fixClientSizeAndCentre(this, kClientWidth, kClientHeight);
+    // The client area keeps its size; the menu bar comes on top of it.
+    setFixedSize(width(), height() + barHeight);
+    move(pos() - QPoint(0, barHeight / 2));
+}
+
+} // namespace fudemaru::ui

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "screens/charts.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace fudemaru::ui {
+
+enum class ToolWindow { Settings, Help, About, NewSoft };
+
+// Opens and closes the program's windows. A practice screen replaces the one before it: that one
+// closes first, then a new instance of the next is made and shown. Tool windows open beside it,
+// one new window per request. The program ends on endProgram() or when its last window has gone.
+class Navigator : public QObject {
+    Q_OBJECT
+public:
+    // `workDir` holds "DATA/" and the settings and chosen-character files.
+    explicit Navigator(std::filesystem::path workDir, QObject *parent = nullptr);
+    // Deletes every window still open.
+    ~Navigator() override;
+
+    const std::filesystem::path &workDir() const { return workDir_; }
+
+    // Closes `from` (none at start-up), then shows a new main menu.
+    QWidget *openMenu(QWidget *from = nullptr);
+    // Closes `from`, then shows a new chart screen.
+    QWidget *openChart(ChartId chart, QWidget *from);
+    // Closes `from`, then shows a new two-character screen from the factory set below; while no
+    // factory is set, the screen that stands in for it is a new main menu.
+    QWidget *openTwoCharacterScreen(QWidget *from);
+    using ScreenFactory = std::function<QWidget *(Navigator &)>;
+    void setTwoCharacterScreenFactory(ScreenFactory factory) { twoFactory_ = std::move(factory); }
+    // Shows a new tool window beside the open screen.
+    QWidget *openTool(ToolWindow tool);
+
+    // Ends the program at once: every window is hidden and deleted without running more of its
+    // own code, and the event loop is told to stop.
+    void endProgram();
+    bool ended() const { return ended_; }
+
+    // Windows opened through this navigator that are still alive.
+    std::vector<QWidget *> openWindows() const;
+
+signals:
+    // Once, when the program ends (by endProgram() or because the last window closed).
+    void programEnded();
+
+private:
+    QWidget *show(QWidget *window);
+    void closeFirst(QWidget *from);
+    void checkLastWindow();
+
+    std::filesystem::path workDir_;
+    std::vector<QPointer<QWidget>> windows_;
+    ScreenFactory twoFactory_;
+    bool ended_ = false;
+    bool checkPending_ = false;
+};
+
+// A new tool window, not yet shown: the settings screen or an information window.
+QWidget *createToolWindow(ToolWindow tool, const std::filesystem::path &workDir);
+
+} // namespace fudemaru::ui
