@@ -4,4 +4,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
-echo "筆丸: the program's windows are not built yet."
+
+# 筆丸 works in the user's data directory: DATA/ and its settings files live there.
+data_dir=${XDG_DATA_HOME:-$HOME/.local/share}/fudemaru
+mkdir -p "$data_dir"
+cd "$data_dir"
+exec "$root/build/fudemaru"
