@@ -2,12 +2,18 @@
 
 #include <QFont>
 #include <QString>
+#include <Qt>
 
 class QLabel;
 class QPushButton;
 class QWidget;
 
 namespace fudemaru::ui {
+
+// A window of fixed size: title, system menu, minimise and close, but nothing to enlarge it with.
+inline constexpr Qt::WindowFlags kFixedSizeWindowFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
 // The font of controls that name none: the proportional Gothic at 9 pt, the size the fixed
 // layouts were measured for.

@@ -34,7 +34,7 @@ QIcon programIcon() {
 }
 
 QWidget *createHelpWindow() {
-    auto *window = new QWidget(nullptr, Qt::Window);
+    auto *window = new QWidget(nullptr, kFixedSizeWindowFlags);
     setUpToolWindow(window, QStringLiteral("Form7"), QStringLiteral("使用説明"), 10080, 2280);
     placeLabel(window, QStringLiteral("Label1"),
                QStringLiteral("使用説明はディスクトップ上の筆丸Readme.pdfを参照下さい。"), 360, 600,
@@ -83,7 +83,7 @@ QWidget *createAboutWindow() {
 }
 
 QWidget *createNewSoftWindow() {
-    auto *window = new QWidget(nullptr, Qt::Window);
+    auto *window = new QWidget(nullptr, kFixedSizeWindowFlags);
     setUpToolWindow(window, QStringLiteral("Form10"), QStringLiteral("NewSoft"), 12810, 10935);
 
     auto *picture = new QLabel(window);

@@ -84,7 +84,7 @@ int colourComponent(int value) {
 } // namespace
 
 SettingsScreen::SettingsScreen(QString workDir, QWidget *parent)
-    : QWidget(parent, Qt::Window), workDir_(std::move(workDir)) {
+    : QWidget(parent, kFixedSizeWindowFlags), workDir_(std::move(workDir)) {
     setUpToolWindow(this, QStringLiteral("Form2"), QStringLiteral("設定"), 6105, 6885);
     const QFont heading = screenFont(kGothicFont, 18, true);
     const QFont side = screenFont(kGothicFont, 14.25);

@@ -117,6 +117,7 @@ TEST_P(InfoWindowTest, CaptionTextsFontsAndPlaces) {
     EXPECT_EQ(client, window->minimumSize());
     EXPECT_EQ(client, window->maximumSize());
     EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
     // Controls sharing a name are compared in the order they were made.
     std::vector<QString> seen;

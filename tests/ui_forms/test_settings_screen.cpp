@@ -19,8 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -344,8 +347,23 @@ TEST_F(SettingsScreenTest, PreviewTakesThePenColourAndTwiceTheThickness) {
     }
 }
 
-// Ways to make the save fail. Folder permissions do not stop root, so the others must work
-// for root as well.
+// Sets or clears the immutable attribute of a folder, which stops writes even by root. False
+// where the file system or the process's rights do not allow it.
+bool setImmutable(const QString &folder, bool on) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int attributes = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &attributes) == 0;
+    if (ok) {
+        attributes = on ? (attributes | FS_IMMUTABLE_FL) : (attributes & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &attributes) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Ways to make the save fail, each of which stops root as well.
 enum class WriteFault { FolderIsAFile, FileSizeLimit, ReadOnlyFolder };
 
 void PrintTo(WriteFault fault, std::ostream *out) {
@@ -363,17 +381,14 @@ protected:
     // The work folder for the window; the fault itself starts with arm().
     QString prepare() {
         writeSettings(kSavedFile);
-        if (GetParam() == WriteFault::FolderIsAFile)
-            return settingsPath();
-        if (GetParam() == WriteFault::ReadOnlyFolder && geteuid() == 0)
-            return {};
-        return dir_.path();
+        return GetParam() == WriteFault::FolderIsAFile ? settingsPath() : dir_.path();
     }
 
-    void arm() {
+    // False when this machine offers no way to make the fault.
+    bool arm() {
         switch (GetParam()) {
         case WriteFault::FolderIsAFile:
-            break;
+            return true;
         case WriteFault::FileSizeLimit:
             getrlimit(RLIMIT_FSIZE, &savedLimit_);
             previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
@@ -383,12 +398,18 @@ protected:
                 setrlimit(RLIMIT_FSIZE, &tight);
             }
             limited_ = true;
-            break;
+            return true;
         case WriteFault::ReadOnlyFolder:
-            QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::ExeOwner);
-            readOnly_ = true;
-            break;
+            if (geteuid() != 0) {
+                QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::ExeOwner);
+                readOnly_ = true;
+                return true;
+            }
+            // Permissions do not stop root; the immutable attribute does.
+            immutable_ = setImmutable(dir_.path(), true);
+            return immutable_;
         }
+        return false;
     }
 
     void liftFault() {
@@ -402,23 +423,26 @@ protected:
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             readOnly_ = false;
         }
+        if (immutable_) {
+            setImmutable(dir_.path(), false);
+            immutable_ = false;
+        }
     }
 
     rlimit savedLimit_{};
     void (*previousHandler_)(int) = SIG_DFL;
     bool limited_ = false;
     bool readOnly_ = false;
+    bool immutable_ = false;
 };
 
 TEST_P(FailedSaveTest, ToldKeepsTheWindowAndTheOldFile) {
-    const QString workDir = prepare();
-    if (workDir.isEmpty())
-        GTEST_SKIP() << "root writes into read-only folders; the other faults cover this";
-    QPointer<SettingsScreen> window = open(workDir);
+    QPointer<SettingsScreen> window = open(prepare());
     const Shown mine{8, 0, 0, 1, 33, 44, 55, 66};
     setControls(window, mine);
 
-    arm();
+    if (!arm())
+        GTEST_SKIP() << "no way to make this folder read-only for root here";
     button(window, "Command1")->click();
     liftFault();
     deleteClosedWindows();
@@ -527,6 +551,8 @@ TEST_F(SettingsScreenTest, LayoutFontsAndRanges) {
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_TRUE(window->isWindow());
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(window->windowIcon().isNull());
 
     struct Control {
         const char *name;
