@@ -21,6 +21,16 @@ namespace {
 
 const QString kMakerName = QStringLiteral("NIJI_Works");
 
+// The path of a picture compiled into the program.
+QString artwork(const char *file) {
+    static const bool loaded = [] {
+        loadArtwork();
+        return true;
+    }();
+    Q_UNUSED(loaded)
+    return QStringLiteral(":/fudemaru/") + QString::fromUtf8(file);
+}
+
 void closeOnClick(QPushButton *button, QWidget *window) {
     QObject::connect(button, &QPushButton::clicked, window, &QWidget::close);
 }
@@ -28,9 +38,7 @@ void closeOnClick(QPushButton *button, QWidget *window) {
 } // namespace
 
 QIcon programIcon() {
-    static const bool loaded = (loadArtwork(), true);
-    (void)loaded;
-    return QIcon(QStringLiteral(":/fudemaru/icon.png"));
+    return QIcon(artwork("icon.png"));
 }
 
 QWidget *createHelpWindow() {
@@ -88,7 +96,7 @@ QWidget *createNewSoftWindow() {
 
     auto *picture = new QLabel(window);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(QPixmap(QStringLiteral(":/fudemaru/rakugaki_momo.png")));
+    picture->setPixmap(QPixmap(artwork("rakugaki_momo.png")));
     picture->setScaledContents(true);
     picture->setGeometry(twipsRect(0, 0, 12855, 8895));
 

@@ -23,9 +23,6 @@ class SettingsScreen : public QWidget {
 public:
     explicit SettingsScreen(QString workDir, QWidget *parent = nullptr);
 
-    // The values the controls show now (flags 0 or 1, numbers within the bars' ranges).
-    const SettingsRecord &record() const { return record_; }
-
 protected:
     bool event(QEvent *event) override;
 
