@@ -1,4 +1,5 @@
 #include "animation/animator.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -37,21 +38,11 @@ std::vector<Call> circlesOn(const std::vector<Call>& calls, CanvasId canvas) {
 }
 
 StrokeTable blockTable(std::initializer_list<StrokeRecord> records) {
-    StrokeTable table(StrokeFamily::BlockPrint);
-    int k = 1;
-    for (const StrokeRecord& r : records)
-        table[k++] = r;
-    table[k].x1 = kEndMark;
-    return table;
+    return fudemaru::testing::tableOf(StrokeFamily::BlockPrint, records);
 }
 
 StrokeTable semiTable(std::initializer_list<StrokeRecord> records) {
-    StrokeTable table(StrokeFamily::SemiCursive);
-    int k = 1;
-    for (const StrokeRecord& r : records)
-        table[k++] = r;
-    table[k].x1 = kEndMark;
-    return table;
+    return fudemaru::testing::tableOf(StrokeFamily::SemiCursive, records);
 }
 
 struct Colour {

@@ -2,13 +2,13 @@
 #include "screens/chosen_chars.h"
 #include "screens/practice_session.h"
 #include "settings/atomic_file.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <unistd.h>
 
 using namespace fudemaru;
 namespace fs = std::filesystem;
@@ -16,31 +16,19 @@ namespace fs = std::filesystem;
 namespace {
 
 // A working folder with the fixture DATA/ copied in, removed afterwards.
-class WorkDir {
+class WorkDir : public fudemaru::testing::TempDir {
 public:
-    WorkDir() {
-        path_ = fs::temp_directory_path() /
-                ("fudemaru-screens-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        fs::create_directories(path_);
-        fs::copy(FUDEMARU_TEST_DATA "/DATA", path_ / "DATA", fs::copy_options::recursive);
+    WorkDir() : TempDir("screens") {
+        fs::copy(FUDEMARU_TEST_DATA "/DATA", path() / "DATA", fs::copy_options::recursive);
     }
-    ~WorkDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
     void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
+        std::ofstream(path() / name, std::ios::binary) << bytes;
     }
     std::string read(const std::string& name) const {
         std::string bytes;
-        EXPECT_TRUE(readWholeFile(path_ / name, bytes));
+        EXPECT_TRUE(readWholeFile(path() / name, bytes));
         return bytes;
     }
-
-private:
-    static inline int counter_ = 0;
-    fs::path path_;
 };
 
 std::vector<std::string> kindsOf(const DrawingList& list) {
@@ -106,6 +94,23 @@ TEST(ChosenChars, StoresShiftJisWithCrLf) {
     EXPECT_EQ(dir.read(kSecondChosenFile), std::string("\x8E\x52\x0D\x0A"));
     ASSERT_TRUE(storeChosenChar(dir.path() / kSecondChosenFile, "川").ok);
     EXPECT_EQ(readChosenChar(dir.path() / kSecondChosenFile).character, "川");
+}
+
+TEST(ChosenChars, FailedStoreKeepsTheOldChoice) {
+    WorkDir dir;
+    const fs::path file = dir.path() / kFirstChosenFile;
+    ASSERT_TRUE(storeChosenChar(file, "山").ok);
+    WriteResult result;
+    {
+        const fudemaru::testing::FileSizeLimit limit(1);
+        result = storeChosenChar(file, "川");
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find("登録できませんでした"), std::string::npos) << result.message;
+    EXPECT_EQ(readChosenChar(file).character, "山");
+
+    const WriteResult noFolder = storeChosenChar(dir.path() / "gone" / kFirstChosenFile, "川");
+    EXPECT_FALSE(noFolder.ok);
 }
 
 TEST(ChosenChars, AcceptsOnlyOneChartKanji) {

@@ -1,37 +1,18 @@
 #include "settings/atomic_file.h"
 #include "settings/settings_record.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
-#include <csignal>
-#include <unistd.h>
 
 using namespace fudemaru;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        path_ = fs::temp_directory_path() / ("fudemaru-settings-" + std::to_string(::getpid()) +
-                                             "-" + std::to_string(counter_++));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    static inline int counter_ = 0;
-    fs::path path_;
-};
+using fudemaru::testing::TempDir;
 
 std::string contents(const fs::path& path) {
     std::string bytes;
@@ -131,16 +112,11 @@ TEST(SettingsFile, FailedWriteKeepsTheOldFileAndSaysWhy) {
     const SettingsRecord old{1, 1, 1, 1, 1, 1, 1, 1};
     ASSERT_TRUE(writeSettingsFile(file, old).ok);
 
-    // A file-size limit makes the write fail part-way, as a full disk would; it works for root
-    // too, unlike a read-only folder.
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = saved;
-    tiny.rlim_cur = 10;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const WriteResult result = writeSettingsFile(file, SettingsRecord{10, 0, 0, 0, 300, 256, 256, 256});
-    setrlimit(RLIMIT_FSIZE, &saved);
+    WriteResult result;
+    {
+        const fudemaru::testing::FileSizeLimit limit(10);
+        result = writeSettingsFile(file, SettingsRecord{10, 0, 0, 0, 300, 256, 256, 256});
+    }
 
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.message.find("保存できませんでした"), std::string::npos) << result.message;

@@ -1,5 +1,6 @@
 #include "strokes/glyph_fit.h"
 #include "strokes/stroke_file.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -165,12 +166,7 @@ TEST(StrokeReader, ReadsARealFileFromDisk) {
 namespace {
 
 StrokeTable tableOf(std::initializer_list<StrokeRecord> records) {
-    StrokeTable table(StrokeFamily::BlockPrint);
-    int k = 1;
-    for (const StrokeRecord& r : records)
-        table[k++] = r;
-    table[k].x1 = kEndMark;
-    return table;
+    return fudemaru::testing::tableOf(StrokeFamily::BlockPrint, records);
 }
 
 } // namespace
