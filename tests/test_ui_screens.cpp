@@ -209,15 +209,20 @@ TEST_F(ChartScreenTest, ClicksDuringThePipelineRunInOrderAfterIt) {
     };
     QObject::connect(screen, &ChartScreen::pipelineFinished,
                      [&] { order.push_back("drawn " + screen->session().currentChar()); });
+    QObject::connect(screen, &ChartScreen::storeChosenRequested, [&](int slot) {
+        order.push_back("store " + std::to_string(slot) + " of " + screen->session().currentChar());
+    });
     button(screen, "山")->click();
     ASSERT_TRUE(screen->pipelineRunning());
+    button(screen, "Command5")->click();
     button(screen, "一")->click();
     button(screen, "山")->click();
     button(screen, "Command3")->click();
-    EXPECT_EQ(screen->queuedClicks(), 3u);
+    EXPECT_EQ(screen->queuedClicks(), 4u);
     EXPECT_EQ(screen->session().currentChar(), "山");
     ASSERT_TRUE(waitFor([&] { return screen.isNull(); }));
-    const std::vector<std::string> expected{"drawn 山", "message while 一", "drawn 一", "drawn 山"};
+    const std::vector<std::string> expected{"drawn 山", "store 2 of 山", "message while 一",
+                                            "drawn 一", "drawn 山"};
     EXPECT_EQ(order, expected);
     const auto open = navigator.openWindows();
     ASSERT_EQ(open.size(), 1u);
