@@ -15,20 +15,20 @@ namespace {
 constexpr int kClientWidth = 11925;
 constexpr int kClientHeight = 6975;
 
-struct FontSpec {
+struct FontChoice {
     const QString *family;
     double points;
     bool bold;
 };
 
-struct LabelSpec {
+struct MenuLabel {
     const char *name;
     const char *text;
     int left, top, width, height;
-    FontSpec font;
+    FontChoice font;
 };
 
-const LabelSpec kLabels[] = {
+const MenuLabel kLabels[] = {
     {"Label8",
      "４６文字をアニメーションで表示します。",
      5880,
@@ -97,16 +97,16 @@ MainMenu::MainMenu(Navigator &navigator, QWidget *parent) : QWidget(parent), nav
     client->setGeometry(0, barHeight, twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
     bar->setGeometry(0, 0, client->width(), barHeight);
 
-    const auto button = [&](const char *name, const char *caption, QRect place, FontSpec spec,
+    const auto button = [&](const char *name, const char *caption, QRect place, FontChoice font,
                             std::function<void()> action) {
         auto *b = new QPushButton(QString::fromUtf8(caption), client);
         b->setObjectName(QString::fromUtf8(name));
         b->setGeometry(place);
-        b->setFont(screenFont(*spec.family, spec.points, spec.bold));
+        b->setFont(screenFont(*font.family, font.points, font.bold));
         connect(b, &QPushButton::clicked, this, std::move(action));
     };
-    const FontSpec gothic15{&kGothicFont, 15.75, false};
-    const FontSpec brush15{&kGyoshoFont, 15.75, false};
+    const FontChoice gothic15{&kGothicFont, 15.75, false};
+    const FontChoice brush15{&kGyoshoFont, 15.75, false};
     button("Command1", "ひらがな", twipsRect(720, 360, 1455, 615), gothic15,
            [this] { navigator_.openChart(ChartId::Hiragana, this); });
     button("Command8", "ひらがな（行書体）", twipsRect(2400, 360, 3375, 615), brush15,
@@ -129,11 +129,11 @@ MainMenu::MainMenu(Navigator &navigator, QWidget *parent) : QWidget(parent), nav
                navigator_.endProgram();
            });
 
-    for (const LabelSpec &spec : kLabels) {
-        auto *label = new QLabel(QString::fromUtf8(spec.text), client);
-        label->setObjectName(QString::fromUtf8(spec.name));
-        label->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
-        label->setFont(screenFont(*spec.font.family, spec.font.points, spec.font.bold));
+    for (const MenuLabel &entry : kLabels) {
+        auto *label = new QLabel(QString::fromUtf8(entry.text), client);
+        label->setObjectName(QString::fromUtf8(entry.name));
+        label->setGeometry(twipsRect(entry.left, entry.top, entry.width, entry.height));
+        label->setFont(screenFont(*entry.font.family, entry.font.points, entry.font.bold));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
 

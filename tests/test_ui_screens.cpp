@@ -74,11 +74,11 @@ TEST_F(ChartScreenTest, EveryChartIsLaidOutAsItsTable) {
 
         const QString charFamily = layout.brushButtons ? kGyoshoFont : kGothicFont;
         const double charPoints = layout.brushButtons ? 24 : 18;
-        for (const CharButton &spec : chartButtons(chart)) {
-            QPushButton *b = button(screen, spec.name.c_str());
+        for (const CharButton &place : chartButtons(chart)) {
+            QPushButton *b = button(screen, place.name.c_str());
             ASSERT_NE(b, nullptr);
-            EXPECT_EQ(b->text(), QString::fromStdString(spec.caption));
-            EXPECT_EQ(b->geometry(), twipsRect(spec.left, spec.top, spec.size, spec.size));
+            EXPECT_EQ(b->text(), QString::fromStdString(place.caption));
+            EXPECT_EQ(b->geometry(), twipsRect(place.left, place.top, place.size, place.size));
             EXPECT_EQ(b->font().family(), charFamily);
             EXPECT_EQ(b->font().pointSizeF(), charPoints);
         }
