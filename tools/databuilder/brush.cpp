@@ -225,9 +225,7 @@ SemiCursiveGlyph buildSemiCursive(const KanjiVgGlyph &glyph, const AnimatorProfi
 
     // Shorter segments mean more start discs and so a slower animation: take the shortest
     // length that keeps to the target, or the longest one when even that is too slow.
-    static constexpr double kLengths[] = {5,  6,  7,  8,  10, 12, 15,  18,  22,  27,
-                                          33, 40, 50, 60, 75, 90, 110, 140, 170, 200};
-    for (double length : kLengths) {
+    for (double length : kSegmentLengths) {
         out.records = semiCursiveRecords(placed, length);
         out.segmentLength = length;
         out.modelSeconds = modelSecondsAtSpeed3(out.records, animator);

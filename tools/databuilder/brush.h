@@ -57,6 +57,10 @@ inline constexpr double kFastestKana = 2.0;
 inline constexpr double kSlowestKana = 6.0;
 // The time the segment length is chosen for, when the character allows it.
 inline constexpr double kTargetKanaSeconds = 3.5;
+// Segment lengths to choose from (twips), shortest first. Every segment starts with a disc of
+// about the brush radius in circles, so shorter segments make a slower animation.
+inline constexpr double kSegmentLengths[] = {5,  6,  7,  8,  10, 12, 15,  18,  22,  27,
+                                             33, 40, 50, 60, 75, 90, 110, 140, 170, 200};
 
 // Records of strokes (centre lines in twips, already placed): for each stroke a zero-length
 // kind-1 entry at its start that carries the touch radius — it draws nothing, so the start disc
@@ -75,7 +79,8 @@ struct SemiCursiveGlyph {
 };
 
 // Flattens and centres a KanjiVG glyph in the animator's canvas at kSemiCursiveScale and picks
-// the segment length that brings the animation at speed 3 closest to kTargetKanaSeconds.
+// the shortest segment length whose animation at speed 3 takes at most kTargetKanaSeconds, or
+// the longest length when none does (pen lifts alone can take that long).
 SemiCursiveGlyph buildSemiCursive(const KanjiVgGlyph &glyph, const AnimatorProfile &animator);
 
 // Model seconds of animating `records` on `animator` at speed 3 with guide lines on.
