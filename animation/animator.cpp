@@ -218,8 +218,8 @@ void walk(const StrokeTable& table, const SettingsRecord& settings, const Animat
 } // namespace
 
 std::uint64_t countAnimationCalls(const StrokeTable& table, const SettingsRecord& settings,
-                                  const AnimatorProfile& profile) {
-    AnimatorState scratch;
+                                  const AnimatorProfile& profile, const AnimatorState& state) {
+    AnimatorState scratch = state;
     CountingSink sink;
     walk(table, settings, profile, scratch, sink);
     return sink.total;
@@ -228,7 +228,7 @@ std::uint64_t countAnimationCalls(const StrokeTable& table, const SettingsRecord
 AnimationResult animate(const StrokeTable& table, const SettingsRecord& settings,
                         const AnimatorProfile& profile, AnimatorState& state, DrawingList& out) {
     AnimationResult result;
-    result.calls = countAnimationCalls(table, settings, profile);
+    result.calls = countAnimationCalls(table, settings, profile, state);
     if (result.calls > kMaxCallsPerAnimation) {
         result.ok = false;
         result.message = "この文字のデータは大きすぎて描けません。（描画の回数 " +

@@ -76,9 +76,10 @@ struct AnimationResult {
     std::string message; // when refused
 };
 
-// Number of drawing calls animate() would append, computed without building the list.
+// Number of drawing calls animate() would append for a screen in `state`, computed without
+// building the list (a continuation's length depends on where the last animation ended).
 std::uint64_t countAnimationCalls(const StrokeTable& table, const SettingsRecord& settings,
-                                  const AnimatorProfile& profile);
+                                  const AnimatorProfile& profile, const AnimatorState& state = {});
 
 // Appends the drawing calls of one animation of `table` to `out` and updates `state`. When the
 // animation would exceed kMaxCallsPerAnimation nothing is appended and the result says why.

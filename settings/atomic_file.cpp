@@ -11,7 +11,26 @@
 namespace fudemaru {
 namespace {
 
-std::string systemReason(int error) { return std::strerror(error); }
+// The common reasons in the user's words, the system's own text for the rest.
+std::string systemReason(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "このフォルダーには書きこめません";
+    case EROFS:
+        return "読み取り専用の場所です";
+    case ENOSPC:
+    case EDQUOT:
+        return "ディスクがいっぱいです";
+    case EFBIG:
+        return "ファイルが大きすぎます";
+    case ENOENT:
+    case ENOTDIR:
+        return "フォルダーがありません";
+    default:
+        return std::strerror(error);
+    }
+}
 
 bool writeAll(int fd, std::string_view bytes) {
     std::size_t done = 0;

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for SECONDS (default 60). A crash, leak or
+# time-out fails the run and leaves its input in tests/fuzz/regressions/<target>/, where the
+# ordinary test run replays it from then on.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build_dir=$root/build-fuzz
+CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DFUDEMARU_FUZZ=ON -DFUDEMARU_BUILD_UI=OFF >/dev/null
+cmake --build "$build_dir" -j "$(nproc)" >/dev/null
+
+status=0
+for target in stroke_reader settings_reader chosen_reader click_pipeline; do
+    work=$(mktemp -d)
+    cp -r "$root/tests/fuzz/corpus/$target/." "$work/"
+    artifacts=$root/tests/fuzz/regressions/$target/
+    log=$work.log
+    if "$build_dir/tests/fuzz/fuzz_$target" "$work" -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$artifacts" -print_final_stats=1 \
+        >"$log" 2>&1; then
+        runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo "?")
+        echo "fuzz $target: ${runs} executions, no failure"
+    else
+        echo "fuzz $target: FAILED; reproducer saved in $artifacts"
+        tail -40 "$log"
+        status=1
+    fi
+    rm -rf "$work" "$log"
+done
+exit $status

@@ -1,0 +1,246 @@
+#include "screens/charts.h"
+#include "screens/chosen_chars.h"
+#include "screens/practice_session.h"
+#include "settings/atomic_file.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+using namespace fudemaru;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A working folder with the fixture DATA/ copied in, removed afterwards.
+class WorkDir : public fudemaru::testing::TempDir {
+public:
+    WorkDir() : TempDir("screens") {
+        fs::copy(FUDEMARU_TEST_DATA "/DATA", path() / "DATA", fs::copy_options::recursive);
+    }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path() / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::string bytes;
+        EXPECT_TRUE(readWholeFile(path() / name, bytes));
+        return bytes;
+    }
+};
+
+std::vector<std::string> kindsOf(const DrawingList& list) {
+    std::vector<std::string> out;
+    for (const DrawCall& call : list.calls()) {
+        const std::string canvas = call.canvas == CanvasId::Picture1 ? "1" : "2";
+        switch (call.kind) {
+        case CallKind::Erase: out.push_back("erase" + canvas); break;
+        case CallKind::LabelShow: out.push_back("show" + canvas); break;
+        case CallKind::Sound: out.push_back("sound " + list.text(call)); break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Charts, EveryChartHasItsCharacters) {
+    struct Case {
+        ChartId chart;
+        std::size_t buttons;
+        const char* first;
+        const char* last;
+    };
+    const Case cases[] = {{ChartId::Hiragana, 46, "あ", "ん"},
+                          {ChartId::Kanji1, 80, "一", "林"},
+                          {ChartId::Kanji2, 160, "場", "少"},
+                          {ChartId::GyoshoHiragana, 46, "あ", "ん"},
+                          {ChartId::GyoshoKatakana, 46, "ア", "ン"}};
+    for (const Case& c : cases) {
+        const auto& buttons = chartButtons(c.chart);
+        EXPECT_EQ(buttons.size(), c.buttons);
+        EXPECT_EQ(buttons.front().caption, c.first);
+        EXPECT_EQ(buttons.back().caption, c.last);
+        std::set<std::string> distinct;
+        for (const auto& button : buttons)
+            distinct.insert(button.caption);
+        EXPECT_EQ(distinct.size(), c.buttons) << "no character twice";
+    }
+}
+
+TEST(Charts, GapsAndNamesOfTheKanaCharts) {
+    const auto& katakana = chartButtons(ChartId::GyoshoKatakana);
+    EXPECT_EQ(katakana.front().name, "あ");
+    EXPECT_EQ(katakana.front().left, 240);
+    EXPECT_EQ(katakana.front().top, 1800);
+    // The や row: ヤ, ユ, ヨ in the first, third and fifth columns of the right block.
+    std::vector<int> yaRow;
+    for (const auto& b : katakana)
+        if (b.top == 3960 && b.left >= 10080)
+            yaRow.push_back(b.left);
+    EXPECT_EQ(yaRow, (std::vector<int>{10080, 11520, 12960}));
+    const auto& kanji2 = chartButtons(ChartId::Kanji2);
+    EXPECT_EQ(kanji2[8].caption, "引");
+    EXPECT_EQ(kanji2[8].left, 9960);
+    EXPECT_EQ(kanji2[8].size, 495);
+}
+
+TEST(ChosenChars, StoresShiftJisWithCrLf) {
+    WorkDir dir;
+    ASSERT_TRUE(storeChosenChar(dir.path() / kSecondChosenFile, "山").ok);
+    EXPECT_EQ(dir.read(kSecondChosenFile), std::string("\x8E\x52\x0D\x0A"));
+    ASSERT_TRUE(storeChosenChar(dir.path() / kSecondChosenFile, "川").ok);
+    EXPECT_EQ(readChosenChar(dir.path() / kSecondChosenFile).character, "川");
+}
+
+TEST(ChosenChars, FailedStoreKeepsTheOldChoice) {
+    WorkDir dir;
+    const fs::path file = dir.path() / kFirstChosenFile;
+    ASSERT_TRUE(storeChosenChar(file, "山").ok);
+    WriteResult result;
+    {
+        const fudemaru::testing::FileSizeLimit limit(1);
+        result = storeChosenChar(file, "川");
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find("登録できませんでした"), std::string::npos) << result.message;
+    EXPECT_EQ(readChosenChar(file).character, "山");
+
+    const WriteResult noFolder = storeChosenChar(dir.path() / "gone" / kFirstChosenFile, "川");
+    EXPECT_FALSE(noFolder.ok);
+}
+
+TEST(ChosenChars, AcceptsOnlyOneChartKanji) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool ok;
+        const char* character;
+    };
+    const Case cases[] = {
+        {"as stored", "\x8E\x52\r\n", true, "山"},
+        {"no line end", "\x8E\x52", true, "山"},
+        {"quoted, with a comma after", "\"\x8E\x52\",x\r\n", true, "山"},
+        {"blanks around", "  \x8E\x52  \r\n", true, "山"},
+        {"second line ignored", "\x8E\x52\r\n../../etc\r\n", true, "山"},
+        {"empty", "", false, ""},
+        {"two kanji", "\x8E\x52\x90\xEC\r\n", false, ""},
+        {"a path", "../\x8E\x52\r\n", false, ""},
+        {"ascii", "a\r\n", false, ""},
+        {"kana, not on the kanji charts", "\x82\xA0\r\n", false, ""},
+        {"undecodable bytes", "\x81\r\n", false, ""},
+        {"control character", "\x01\r\n", false, ""},
+        {"UTF-8 instead of Shift-JIS", "山\r\n", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChosenReadResult result = parseChosenChar(c.bytes);
+        EXPECT_EQ(result.ok, c.ok);
+        EXPECT_EQ(result.character, c.character);
+        if (!c.ok) {
+            EXPECT_NE(result.message.find("１文字目登録"), std::string::npos) << result.message;
+        }
+    }
+}
+
+TEST(ChartSession, ClickPipelineErasesLoadsFitsAnimatesAndSpeaks) {
+    WorkDir dir;
+    ChartSession session(screenProfile(ScreenId::Kanji1), dir.path());
+    EXPECT_EQ(session.loadSettings().status, SettingsStatus::Missing);
+    EXPECT_TRUE(session.currentChar().empty());
+
+    const PipelineResult result = session.click("山");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(session.currentChar(), "山");
+    const auto kinds = kindsOf(result.calls);
+    ASSERT_EQ(kinds.size(), 3u);
+    EXPECT_EQ(kinds[0], "erase1");
+    EXPECT_EQ(kinds[1], "show1");
+    EXPECT_EQ(kinds[2], "sound " + (dir.path() / "DATA/山.wav").generic_string());
+    // The fixture spans x 1000..4500 and y 1000..4500: centred in 5535 it moves by 18.
+    EXPECT_EQ(session.table()[2].x1, 1018);
+    EXPECT_EQ(session.table()[1].y1, 1018);
+}
+
+TEST(ChartSession, SemiCursiveChartsReadTheirOwnFolderButSpeakFromData) {
+    WorkDir dir;
+    dir.write(kSettingsFileName, "0\n1\n0\n0\n100\n0\n0\n0\n");
+    ChartSession session(screenProfile(ScreenId::GyoshoKatakana), dir.path());
+    ASSERT_EQ(session.loadSettings().status, SettingsStatus::Ok);
+    const PipelineResult result = session.click("ア");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(session.strokeFilePath("ア"), dir.path() / "DATA/行書体/ア.mem");
+    EXPECT_EQ(kindsOf(result.calls).back(), "sound " + (dir.path() / "DATA/ア.wav").generic_string());
+    EXPECT_EQ(session.table()[1].x1, 1500) << "semi-cursive glyphs are not moved";
+}
+
+TEST(ChartSession, MissingStrokeFileStopsAfterTheErase) {
+    WorkDir dir;
+    ChartSession session(screenProfile(ScreenId::Hiragana), dir.path());
+    session.loadSettings();
+    const PipelineResult result = session.click("ぬ");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("ぬ.mem"), std::string::npos);
+    EXPECT_EQ(kindsOf(result.calls), (std::vector<std::string>{"erase1"}));
+    EXPECT_EQ(result.calls.calls().size(), 1u);
+    EXPECT_EQ(session.currentChar(), "ぬ");
+}
+
+TEST(ChartSession, SoundOffMeansNoReading) {
+    WorkDir dir;
+    dir.write(kSettingsFileName, " 0 \r\n 0 \r\n 1 \r\n 1 \r\n 50 \r\n 1 \r\n 2 \r\n 3 \r\n");
+    ChartSession session(screenProfile(ScreenId::Kanji2), dir.path());
+    session.loadSettings();
+    EXPECT_EQ(kindsOf(session.click("山").calls), (std::vector<std::string>{"erase1", "show1"}));
+}
+
+TEST(TwoCharacterSession, DrawsFirstLeftThenSecondRight) {
+    WorkDir dir;
+    ASSERT_TRUE(storeChosenChar(dir.path() / kFirstChosenFile, "山").ok);
+    ASSERT_TRUE(storeChosenChar(dir.path() / kSecondChosenFile, "山").ok);
+    TwoCharacterSession session(dir.path());
+    session.loadSettings();
+    const PipelineResult result = session.run();
+    ASSERT_TRUE(result.ok) << result.error;
+    const std::string sound = "sound " + (dir.path() / "DATA/山.wav").generic_string();
+    EXPECT_EQ(kindsOf(result.calls),
+              (std::vector<std::string>{"erase1", "erase2", "show1", sound, "show2", sound}));
+    // Two character pauses of 100,000 circles beside the left canvas, on top of the animations.
+    std::uint64_t pacing = 0;
+    for (const DrawCall& call : result.calls.calls())
+        if (call.kind == CallKind::Circle && call.a == 5635 && call.c == 10)
+            pacing += call.repeat;
+    EXPECT_GE(pacing, 200000u);
+}
+
+TEST(TwoCharacterSession, MissingOrBadChoicesStopWithAdvice) {
+    struct Case {
+        const char* name;
+        std::string first;  // bytes of １文字目.dat, empty: no file
+        std::string second;
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {
+        {"nothing chosen yet", "", "", {"erase1", "erase2"}},
+        {"first has no stroke file", "\x90\xEC\r\n", "\x8E\x52\r\n", {"erase1", "erase2"}},
+        {"second is not a kanji", "\x8E\x52\r\n", "..\r\n", {"erase1", "erase2", "show1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkDir dir;
+        dir.write(kSettingsFileName, "0\n0\n0\n1\n10\n0\n0\n0\n");
+        if (!c.first.empty())
+            dir.write(kFirstChosenFile, c.first);
+        if (!c.second.empty())
+            dir.write(kSecondChosenFile, c.second);
+        TwoCharacterSession session(dir.path());
+        session.loadSettings();
+        const PipelineResult result = session.run();
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.error.find("登録"), std::string::npos) << result.error;
+        EXPECT_EQ(kindsOf(result.calls), c.drawn);
+    }
+}
