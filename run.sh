@@ -4,6 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
+"$root/scripts/build-data.sh"
 
 # 筆丸 works in the user's data directory: DATA/ and its settings files live there.
 data_dir=${XDG_DATA_HOME:-$HOME/.local/share}/fudemaru

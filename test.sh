@@ -3,6 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
+# The data builder's checks over real data read the npm inputs.
+"$root/scripts/fetch-data-inputs.sh"
 
 cmake_args=(-DFUDEMARU_WERROR="${FUDEMARU_WERROR:-ON}")
 build_dir=$root/build

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     fonts-ipafont-gothic fonts-kouzan-mouhitsu
-    open-jtalk open-jtalk-mecab-naist-jdic kanjidic-xml
+    open-jtalk open-jtalk-mecab-naist-jdic kanjidic-xml zlib1g-dev
 )
 # Node.js with npm may come from elsewhere; only ask Debian for it when it is missing.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -1,0 +1,205 @@
+#include "settings/atomic_file.h"
+#include "settings/settings_record.h"
+#include "strokes/stroke_file.h"
+#include "tools/databuilder/builder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace fudemaru::databuild {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path u8(const std::string &text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string contents(const fs::path &file) {
+    std::string text;
+    readWholeFile(file, text);
+    return text;
+}
+
+void writeText(const fs::path &file, const std::string &text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A stand-in for Open JTalk: writes a RIFF/WAVE header, padding, and the text it was given, so a
+// test can see what would have been said.
+constexpr char kFakeSynthesiser[] = R"(#!/bin/sh
+out=""
+while [ $# -gt 1 ]; do
+    if [ "$1" = "-ow" ]; then out="$2"; shift 2; else shift; fi
+done
+printf 'RIFF\000\000\000\000WAVE' > "$out"
+head -c 2000 /dev/zero >> "$out"
+cat "$1" >> "$out"
+)";
+
+constexpr char kBrokenSynthesiser[] = "#!/bin/sh\necho 'voice data is broken' >&2\nexit 3\n";
+
+class BuilderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(testing::TempDir()) /
+                ("databuild-" +
+                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "dic");
+        writeText(root_ / "dic" / "sys.dic", "dictionary");
+        writeText(root_ / "mei.htsvoice", "voice");
+        fs::copy_file(FUDEMARU_DATABUILD_FIXTURES "/kanjidic2.xml", root_ / "kanjidic2.xml");
+        inputs_.kanjiVg = FUDEMARU_DATABUILD_FIXTURES "/kanjivg";
+        inputs_.kanjidic = root_ / "kanjidic2.xml";
+        inputs_.speech = {synthesiser("synth.sh", kFakeSynthesiser), root_ / "dic",
+                          root_ / "mei.htsvoice"};
+        options_.dataDir = root_ / "home";
+        options_.plan.blockPrint = {"あ", "一"};
+        options_.plan.semiCursiveHiragana = {"あ"};
+        options_.plan.semiCursiveKatakana = {"ア"};
+        options_.plan.spokenKana = {"あ", "ア"};
+        options_.plan.spokenKanji = {"一"};
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path synthesiser(const char *name, const char *script) {
+        writeText(root_ / name, script);
+        fs::permissions(root_ / name, fs::perms::owner_all);
+        return root_ / name;
+    }
+
+    BuildOutcome build() {
+        progress_.str("");
+        return buildData(inputs_, options_, progress_);
+    }
+
+    fs::path data() const { return options_.dataDir / "DATA"; }
+
+    // Every file under DATA/ with its bytes.
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto &entry : fs::recursive_directory_iterator(data()))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), data()).string()] = contents(entry.path());
+        return files;
+    }
+
+    fs::path root_;
+    BuildInputs inputs_;
+    BuildOptions options_;
+    std::ostringstream progress_;
+};
+
+TEST_F(BuilderTest, BuildsEveryFileTheSettingsAndTheCredits) {
+    const BuildOutcome outcome = build();
+    ASSERT_EQ(outcome.status, BuildStatus::Built) << outcome.message;
+
+    for (const char *file : {"あ.mem", "一.mem", "行書体/あ.mem", "行書体/ア.mem", "あ.wav",
+                             "ア.wav", "一.wav", "CREDITS.txt"})
+        EXPECT_TRUE(fs::is_regular_file(data() / u8(file))) << file;
+    EXPECT_FALSE(fs::exists(options_.dataDir / ".DATA.new"));
+
+    // What the synthesiser was given: katakana, the kanji by its kun and on readings.
+    EXPECT_NE(contents(data() / u8("一.wav")).find("ヒトツ、イチ\n"), std::string::npos);
+    EXPECT_NE(contents(data() / u8("あ.wav")).find("ア\n"), std::string::npos);
+
+    StrokeTable block(StrokeFamily::BlockPrint);
+    ASSERT_TRUE(loadStrokeFile(data() / u8("あ.mem"), block).ok);
+    int strokes = 0;
+    for (int k = 1; block[k].x1 != kEndMark; ++k)
+        strokes += block[k].kind == 1;
+    EXPECT_EQ(strokes, 3);
+    StrokeTable brush(StrokeFamily::SemiCursive);
+    ASSERT_TRUE(loadStrokeFile(data() / u8("行書体/ア.mem"), brush).ok);
+    EXPECT_GT(brush.segmentCount(), 10);
+
+    EXPECT_EQ(contents(options_.dataDir / u8(kSettingsFileName)), formatSettings(SettingsRecord{}));
+    const std::string credits = contents(data() / "CREDITS.txt");
+    for (const char *needle :
+         {"KanjiVG", "CC BY-SA 3.0", "Mei", "CC BY 3.0", "KANJIDIC2", "2099-01", "Open JTalk"})
+        EXPECT_NE(credits.find(needle), std::string::npos) << needle;
+    EXPECT_NE(progress_.str().find("7 / 7"), std::string::npos) << progress_.str();
+    EXPECT_NE(outcome.report.find("stroke counts: 1 of 1 kanji agree"), std::string::npos)
+        << outcome.report;
+}
+
+TEST_F(BuilderTest, ASecondRunWithNothingChangedWritesNothing) {
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    const auto before = snapshot();
+    const auto stamp = fs::last_write_time(data() / ".build-stamp");
+
+    const BuildOutcome again = build();
+    EXPECT_EQ(again.status, BuildStatus::UpToDate) << again.message;
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(fs::last_write_time(data() / ".build-stamp"), stamp);
+    EXPECT_EQ(progress_.str(), "");
+}
+
+TEST_F(BuilderTest, RebuildsWhenAnInputChangesOrAFileIsMissing) {
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    writeText(root_ / "kanjidic2.xml", contents(root_ / "kanjidic2.xml") + "<!-- new -->\n");
+    EXPECT_EQ(build().status, BuildStatus::Built);
+    EXPECT_EQ(build().status, BuildStatus::UpToDate);
+    fs::remove(data() / u8("ア.wav"));
+    EXPECT_EQ(build().status, BuildStatus::Built);
+    EXPECT_TRUE(fs::exists(data() / u8("ア.wav")));
+}
+
+TEST_F(BuilderTest, NeverTouchesAnExistingSettingsFile) {
+    fs::create_directories(options_.dataDir);
+    const std::string mine = " 7 \r\n 0 \r\n";
+    writeText(options_.dataDir / u8(kSettingsFileName), mine);
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    EXPECT_EQ(contents(options_.dataDir / u8(kSettingsFileName)), mine);
+    ASSERT_EQ(build().status, BuildStatus::UpToDate);
+    EXPECT_EQ(contents(options_.dataDir / u8(kSettingsFileName)), mine);
+}
+
+TEST_F(BuilderTest, NamesEveryMissingInputAndBuildsNothing) {
+    options_.plan.blockPrint.push_back("い"); // not among the fixture's KanjiVG files
+    inputs_.speech.program = root_ / "no-open-jtalk";
+    inputs_.speech.voice = root_ / "no-voice.htsvoice";
+    const BuildOutcome outcome = build();
+    EXPECT_EQ(outcome.status, BuildStatus::Failed);
+    for (const std::string &needle : {std::string("「い」"), (root_ / "no-open-jtalk").string(),
+                                      (root_ / "no-voice.htsvoice").string()})
+        EXPECT_NE(outcome.message.find(needle), std::string::npos) << outcome.message;
+    EXPECT_EQ(outcome.message.find("「あ」"), std::string::npos);
+    EXPECT_FALSE(fs::exists(data()));
+    EXPECT_FALSE(fs::exists(options_.dataDir / u8(kSettingsFileName)));
+}
+
+TEST_F(BuilderTest, AFailedBuildLeavesTheOldDataWhole) {
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    const auto before = snapshot();
+
+    inputs_.speech.program = synthesiser("broken.sh", kBrokenSynthesiser);
+    options_.force = true;
+    const BuildOutcome outcome = build();
+    EXPECT_EQ(outcome.status, BuildStatus::Failed);
+    EXPECT_NE(outcome.message.find("voice data is broken"), std::string::npos) << outcome.message;
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(fs::exists(options_.dataDir / ".DATA.new"));
+}
+
+TEST_F(BuilderTest, RefusesAKanjiWithoutAReading) {
+    options_.plan.spokenKanji = {"一", "丶"};
+    const BuildOutcome outcome = build();
+    EXPECT_EQ(outcome.status, BuildStatus::Failed);
+    EXPECT_NE(outcome.message.find("丶"), std::string::npos) << outcome.message;
+    EXPECT_FALSE(fs::exists(data()));
+}
+
+TEST_F(BuilderTest, ReplacesALeftoverOfAnInterruptedBuild) {
+    fs::create_directories(options_.dataDir / ".DATA.new" / "junk");
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    EXPECT_FALSE(fs::exists(options_.dataDir / ".DATA.new"));
+    EXPECT_FALSE(fs::exists(data() / "junk"));
+}
+
+} // namespace
+} // namespace fudemaru::databuild
