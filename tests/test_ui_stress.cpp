@@ -1,0 +1,105 @@
+// The windows under rough use: closing in the middle of drawings, the end button pressed while a
+// character is drawn, and screens opened and closed many times. Run under AddressSanitizer in
+// the sanitizer pass, where a use after free or a leak fails the test.
+#include "app/navigator.h"
+#include "screens/chart_screen.h"
+
+#include "ui_test_support.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+using namespace fudemaru;
+using namespace fudemaru::ui;
+using fudemaru::test::settle;
+using fudemaru::test::waitFor;
+
+namespace {
+
+class StressTest : public testing::Test {
+protected:
+    StressTest() {
+        // speed 3, sound on (no device here: nothing plays), cross lines, count on
+        dir.writeSettings({3, 1, 1, 1, 150, 0, 0, 192});
+        QObject::connect(&navigator, &Navigator::programEnded, [this] { ++ended; });
+    }
+    static QPushButton *button(QWidget *window, const char *name) {
+        return window->findChild<QPushButton *>(QString::fromUtf8(name));
+    }
+
+    test::WorkDir dir;
+    test::MessageRecorder recorder;
+    Navigator navigator{dir.path()};
+    int ended = 0;
+};
+
+} // namespace
+
+TEST_F(StressTest, ClosingChartsInTheMiddleOfDrawingsAHundredTimes) {
+    const struct {
+        ChartId chart;
+        const char *character;
+    } charts[] = {{ChartId::Kanji1, "山"}, {ChartId::Hiragana, "あ"}, {ChartId::Kanji2, "丸"}};
+    std::filesystem::copy_file(dir.path() / "DATA/山.mem", dir.path() / "DATA/丸.mem");
+    QWidget *previous = navigator.openMenu();
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        const auto &pick = charts[round % 3];
+        QPointer<ChartScreen> screen =
+            static_cast<ChartScreen *>(navigator.openChart(pick.chart, previous));
+        screen->player().setSecondsPerCall(kSecondsPerDrawingCall);
+        ASSERT_NE(button(screen, pick.character), nullptr);
+        button(screen, pick.character)->click();
+        button(screen, pick.character)->click(); // waits in the queue, never runs
+        // Stop at a different point of the drawing each round, pauses and strokes alike.
+        const std::uint64_t stopAt = 1 + static_cast<std::uint64_t>(round) * 997 % 20000;
+        ASSERT_TRUE(waitFor([&] { return screen->player().callsPlayed() >= stopAt; }));
+        // The menu comes back each time so the program does not end with the last window.
+        previous = navigator.openMenu(screen);
+        ASSERT_TRUE(waitFor([&] { return screen.isNull(); }));
+    }
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(navigator.openWindows().size(), 1u);
+}
+
+TEST_F(StressTest, EndPressedDuringADrawingWaitsForItThenEndsAtOnce) {
+    QPointer<ChartScreen> screen =
+        static_cast<ChartScreen *>(navigator.openChart(ChartId::Kanji1, nullptr));
+    screen->player().setSecondsPerCall(kSecondsPerDrawingCall / 20);
+    std::vector<std::string> order;
+    QObject::connect(screen, &ChartScreen::pipelineFinished, [&] { order.push_back("drawn"); });
+    QObject::connect(&navigator, &Navigator::programEnded, [&] { order.push_back("ended"); });
+    button(screen, "山")->click();
+    button(screen, "Command6")->click();
+    button(screen, "一")->click(); // after the end: must never run
+    ASSERT_TRUE(waitFor([&] { return ended > 0; }, 20000));
+    settle();
+    EXPECT_EQ(order, (std::vector<std::string>{"drawn", "ended"}));
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_TRUE(navigator.openWindows().empty());
+}
+
+TEST_F(StressTest, OpeningAndClosingEveryScreenAThousandTimes) {
+    dir.writeSettings({0, 0, 1, 1, 150, 0, 0, 192});
+    const ChartId charts[] = {ChartId::Hiragana, ChartId::Kanji1, ChartId::Kanji2,
+                              ChartId::GyoshoHiragana, ChartId::GyoshoKatakana};
+    QWidget *current = navigator.openMenu();
+    for (int round = 0; round < 1000; ++round) {
+        QPointer<QWidget> chart = navigator.openChart(charts[round % 5], current);
+        if (round % 50 == 0) {
+            // Now and then a drawing, played at once, before leaving.
+            auto *screen = static_cast<ChartScreen *>(chart.data());
+            const char *character = round % 5 == 4 ? "ア" : round % 5 >= 3 ? "あ" : "山";
+            if (QPushButton *b = button(screen, character)) {
+                b->click();
+                ASSERT_TRUE(waitFor([&] { return !screen->pipelineRunning(); }));
+            }
+        }
+        current = navigator.openMenu(chart);
+        settle();
+        ASSERT_TRUE(chart.isNull()) << round;
+        ASSERT_EQ(navigator.openWindows().size(), 1u) << round;
+    }
+    EXPECT_EQ(ended, 0);
+}
