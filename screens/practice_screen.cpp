@@ -1,5 +1,7 @@
 #include "screens/practice_screen.h"
 
+#include "app/form_widgets.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,7 +14,7 @@ namespace fudemaru::ui {
 
 PracticeScreen::PracticeScreen(Navigator &navigator, const char *objectName, const char *caption,
                                QWidget *parent)
-    : QWidget(parent), navigator_(navigator), player_(this) {
+    : QWidget(parent, kFixedSizeWindowFlags), navigator_(navigator), player_(this) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QString::fromUtf8(objectName));
     setWindowTitle(QString::fromUtf8(caption));

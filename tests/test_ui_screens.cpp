@@ -58,6 +58,7 @@ TEST_F(ChartScreenTest, EveryChartIsLaidOutAsItsTable) {
         EXPECT_EQ(screen->objectName(), QString::fromUtf8(layout.objectName));
         EXPECT_EQ(screen->windowTitle(), QString::fromUtf8(layout.caption));
         EXPECT_EQ(screen->size(), twipsRect(0, 0, layout.clientWidth, layout.clientHeight).size());
+        EXPECT_FALSE(screen->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
         // The canvas has the size the animator of the screen draws for.
         const AnimatorProfile &animator = *screenProfile(layout.screen).animator;
