@@ -255,6 +255,8 @@ void CanvasWidget::erase() {
     std::memcpy(picture_.bits(), backgroundImage_.constBits(),
                 static_cast<std::size_t>(picture_.sizeInBytes()));
     dirty_ = true;
+    if (strokeLabel_)
+        strokeLabel_->hide();
 }
 
 QLabel *CanvasWidget::addStrokeLabel(const QString &objectName, int left, int top, int width,

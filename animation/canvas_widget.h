@@ -36,7 +36,8 @@ public:
     void circle(float x, float y, float radius, Rgb colour);
     // Straight line between two points in twips, clipped to the drawing area.
     void line(float x1, float y1, float x2, float y2, Rgb colour);
-    // Removes every drawing; the background colour or paper stays.
+    // Removes every drawing; the background colour or paper stays. The stroke label hides with
+    // the drawing it counted, so an erased canvas never shows a count.
     void erase();
 
     // The stroke label inside the canvas, above the drawing: object name, place in twips from the

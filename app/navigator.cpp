@@ -3,6 +3,7 @@
 #include "animation/drawing_player.h"
 #include "app/main_menu.h"
 #include "screens/chart_screen.h"
+#include "screens/two_character_screen.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -68,10 +69,8 @@ QWidget *Navigator::openChart(ChartId chart, QWidget *from) {
 QWidget *Navigator::openTwoCharacterScreen(QWidget *from) {
     if (ended_)
         return nullptr;
-    if (!twoFactory_)
-        return openMenu(from);
     closeFirst(from);
-    return show(twoFactory_(*this));
+    return show(new TwoCharacterScreen(*this));
 }
 
 QWidget *Navigator::openTool(ToolWindow tool) {

@@ -6,7 +6,6 @@
 #include <QPointer>
 
 #include <filesystem>
-#include <functional>
 #include <vector>
 
 class QWidget;
@@ -32,11 +31,8 @@ public:
     QWidget *openMenu(QWidget *from = nullptr);
     // Closes `from`, then shows a new chart screen.
     QWidget *openChart(ChartId chart, QWidget *from);
-    // Closes `from`, then shows a new two-character screen from the factory set below; while no
-    // factory is set, the screen that stands in for it is a new main menu.
+    // Closes `from`, then shows a new two-character screen.
     QWidget *openTwoCharacterScreen(QWidget *from);
-    using ScreenFactory = std::function<QWidget *(Navigator &)>;
-    void setTwoCharacterScreenFactory(ScreenFactory factory) { twoFactory_ = std::move(factory); }
     // Shows a new tool window beside the open screen.
     QWidget *openTool(ToolWindow tool);
 
@@ -59,7 +55,6 @@ private:
 
     std::filesystem::path workDir_;
     std::vector<QPointer<QWidget>> windows_;
-    ScreenFactory twoFactory_;
     bool ended_ = false;
     bool checkPending_ = false;
 };

@@ -21,6 +21,18 @@ inline QRect twipsRect(int left, int top, int width, int height) {
                  twipsToPixels(height));
 }
 
+// A control's place in twips from its window's client area (or a canvas's drawing area).
+struct Place {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+inline QRect twipsRect(const Place& place) {
+    return twipsRect(place.left, place.top, place.width, place.height);
+}
+
 // Font names the screens ask for; registerFontSubstitutions() maps them onto Debian's fonts.
 inline const QString kGothicFont = QStringLiteral("ＭＳ Ｐゴシック");
 inline const QString kGyoshoFont = QStringLiteral("HG行書体");

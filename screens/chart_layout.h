@@ -1,20 +1,13 @@
 #pragma once
 
 #include "animation/canvas_widget.h"
+#include "app/ui_common.h"
 #include "screens/charts.h"
 #include "screens/screen_profile.h"
 
 #include <optional>
 
 namespace fudemaru::ui {
-
-// A control's place in twips from the client area: left, top, width, height.
-struct Place {
-    int left;
-    int top;
-    int width;
-    int height;
-};
 
 // The extra controls of the two kanji charts.
 struct KanjiControls {

@@ -3,29 +3,21 @@
 #include "animation/canvas_widget.h"
 #include "app/navigator.h"
 #include "app/ui_common.h"
+#include "screens/chosen_chars.h"
 
-#include <QCloseEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 
 namespace fudemaru::ui {
 
 ChartScreen::ChartScreen(ChartId chart, Navigator &navigator, QWidget *parent)
-    : QWidget(parent), layout_(chartLayout(chart)), navigator_(navigator),
-      session_(screenProfile(layout_.screen), navigator.workDir()), player_(this) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QString::fromUtf8(layout_.objectName));
-    setWindowTitle(QString::fromUtf8(layout_.caption));
-    setFont(screenFont(kGothicFont, 9));
-
+    : PracticeScreen(navigator, chartLayout(chart).objectName, chartLayout(chart).caption, parent),
+      layout_(chartLayout(chart)), session_(screenProfile(layout_.screen), navigator.workDir()) {
     const Place &area = layout_.canvas;
     canvas_ = new CanvasWidget(area.width, area.height, layout_.background, this);
     canvas_->setObjectName(QStringLiteral("Picture1"));
-    canvas_->move(twipsRect(area.left, area.top, area.width, area.height).topLeft());
-    player_.attach(CanvasId::Picture1, canvas_);
+    canvas_->move(twipsRect(area).topLeft());
+    player().attach(CanvasId::Picture1, canvas_);
 
     const QFont charFont =
         layout_.brushButtons ? screenFont(kGyoshoFont, 24) : screenFont(kGothicFont, 18);
@@ -48,11 +40,11 @@ ChartScreen::ChartScreen(ChartId chart, Navigator &navigator, QWidget *parent)
                   [this] { emit storeChosenRequested(1); });
         addButton("Command5", QStringLiteral("２文字目登録"), kanji.storeSecond, font(),
                   [this] { emit storeChosenRequested(2); });
+        connect(this, &ChartScreen::storeChosenRequested, this, &ChartScreen::storeChosen);
         const Place &label = kanji.strokeLabel;
-        canvas_->addStrokeLabel(QStringLiteral("Label2"), label.left, label.top, label.width,
-                                label.height);
         // Only the kanji charts hide their stroke count when the pointer crosses the window.
-        setMouseTracking(true);
+        hideOverBareWindow(canvas_->addStrokeLabel(QStringLiteral("Label2"), label.left, label.top,
+                                                   label.width, label.height));
     }
 
     auto *maker = new QLabel(QStringLiteral("NIJI_Works"), this);
@@ -61,78 +53,29 @@ ChartScreen::ChartScreen(ChartId chart, Navigator &navigator, QWidget *parent)
 
     fixClientSizeAndCentre(this, layout_.clientWidth, layout_.clientHeight);
 
-    connect(&player_, &DrawingPlayer::finished, this, [this] {
-        if (!pendingError_.isEmpty()) {
-            const QString message = std::exchange(pendingError_, QString());
-            QPointer<ChartScreen> self(this);
-            showMessage(this, kMessageTitle, message);
-            if (!self)
-                return;
-        }
-        pipelineEnded();
-    });
-
-    const SettingsReadResult read = session_.loadSettings();
-    if (read.status == SettingsStatus::Malformed) {
-        // Told once the window is up, so the message has the chart behind it.
-        const QString message = QString::fromStdString(read.message);
-        QTimer::singleShot(0, this, [this, message] { showMessage(this, kMessageTitle, message); });
-    }
-}
-
-QPushButton *ChartScreen::addButton(const char *name, const QString &caption, const Place &place,
-                                    const QFont &font, std::function<void()> action) {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setGeometry(twipsRect(place.left, place.top, place.width, place.height));
-    button->setFont(font);
-    connect(button, &QPushButton::clicked, this,
-            [this, action = std::move(action)] { request(action); });
-    return button;
-}
-
-void ChartScreen::request(std::function<void()> action) {
-    if (closing_)
-        return;
-    if (running_) {
-        queue_.push_back(std::move(action));
-        return;
-    }
-    action();
+    noteSettings(session_.loadSettings());
+    // Told once the window is up, so the message has the chart behind it.
+    QTimer::singleShot(0, this, [this] { tellSettingsProblem(); });
 }
 
 void ChartScreen::drawCharacter(const QString &character) {
-    running_ = true;
-    PipelineResult result = session_.click(character.toStdString());
-    if (!result.ok)
-        pendingError_ = QString::fromStdString(result.error);
-    player_.play(std::move(result.calls));
+    play(session_.click(character.toStdString()));
 }
 
-void ChartScreen::pipelineEnded() {
-    running_ = false;
-    emit pipelineFinished();
-    // A queued click may start the next pipeline or leave the screen; either ends this loop.
-    while (!running_ && !closing_ && !queue_.empty()) {
-        std::function<void()> next = std::move(queue_.front());
-        queue_.pop_front();
-        next();
+void ChartScreen::storeChosen(int slot) {
+    if (session_.currentChar().empty()) {
+        tell(QStringLiteral("Errer"), QStringLiteral("文字表示後登録して下さい。"));
+        return;
     }
-}
-
-void ChartScreen::closeEvent(QCloseEvent *event) {
-    closing_ = true;
-    player_.stop();
-    queue_.clear();
-    running_ = false;
-    event->accept();
-}
-
-void ChartScreen::mouseMoveEvent(QMouseEvent *event) {
-    QLabel *label = canvas_->strokeLabel();
-    if (label && !childAt(event->position().toPoint()))
-        label->hide();
-    QWidget::mouseMoveEvent(event);
+    // Written first and confirmed only once it is on disk: a "done" for a store that failed would
+    // leave the child drawing a character that was never chosen.
+    const char *file = slot == 1 ? kFirstChosenFile : kSecondChosenFile;
+    const WriteResult written =
+        storeChosenChar(navigator_.workDir() / file, session_.currentChar());
+    if (written.ok)
+        tell(QStringLiteral("登録"), QStringLiteral("登録しました。"));
+    else
+        tell(QString::fromStdString(written.message));
 }
 
 } // namespace fudemaru::ui

@@ -25,13 +25,6 @@ constexpr int kSpeedField = 0;
 constexpr int kFirstFlagField = 1;
 constexpr int kFirstPenField = 4; // thickness, red, green, blue
 
-struct Place {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
 struct FlagControl {
     const char *name;
     const char *caption;

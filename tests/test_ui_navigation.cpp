@@ -10,11 +10,32 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <functional>
+
 using namespace fudemaru;
 using namespace fudemaru::ui;
 using fudemaru::test::settle;
 
 namespace {
+
+// Calls back whenever a window is about to be shown.
+class ShowWatcher : public QObject {
+public:
+    explicit ShowWatcher(std::function<void(QWidget *)> onShow) : onShow_(std::move(onShow)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isWindow())
+            onShow_(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget *)> onShow_;
+};
 
 class NavigationTest : public testing::Test {
 protected:
@@ -208,40 +229,38 @@ TEST_F(NavigationTest, EveryOpeningIsAFreshScreen) {
     EXPECT_EQ(second->session().settings(), (SettingsRecord{4, 0, 1, 0, 200, 10, 20, 30}));
 }
 
-TEST_F(NavigationTest, TwoCharacterButtonsGoThroughTheNavigator) {
-    for (const char *chartButton : {"Command2", "Command3"}) {
-        SCOPED_TRACE(chartButton);
-        Navigator local(dir.path());
-        press(local.openMenu(), chartButton);
-        QPointer<QWidget> chart = local.openWindows().front();
-        // Without a two-character screen the way leads back to a new menu.
-        press(chart, "Command7");
-        EXPECT_TRUE(chart.isNull());
-        ASSERT_EQ(local.openWindows().size(), 1u);
-        EXPECT_EQ(local.openWindows().front()->objectName(), QStringLiteral("Form1"));
-
-        press(local.openWindows().front(), chartButton);
-        chart = local.openWindows().front();
-        bool chartClosedFirst = false;
-        local.setTwoCharacterScreenFactory([&](Navigator &) {
-            chartClosedFirst = !chart->isVisible();
-            auto *screen = new QWidget;
-            screen->setAttribute(Qt::WA_DeleteOnClose);
-            screen->setObjectName(QStringLiteral("Form8"));
-            return screen;
+TEST_F(NavigationTest, TwoCharacterScreenReplacesTheScreenItIsOpenedFrom) {
+    struct Case {
+        const char *from;   // the menu's button that opens the screen the way starts on
+        const char *button; // its "２文字"
+    };
+    const Case cases[] = {{nullptr, "Command6"}, {"Command2", "Command7"}, {"Command3", "Command7"}};
+    navigator.openMenu();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from ? c.from : "menu");
+        QPointer<QWidget> from = navigator.openWindows().front();
+        if (c.from) {
+            press(from, c.from);
+            from = navigator.openWindows().front();
+        }
+        // The screen it is opened from has gone out of sight before the new one shows.
+        bool fromHiddenFirst = false;
+        ShowWatcher watcher([&](QWidget *shown) {
+            if (shown->objectName() == QStringLiteral("Form8"))
+                fromHiddenFirst = from && !from->isVisible();
         });
-        press(chart, "Command7");
-        EXPECT_TRUE(chartClosedFirst);
-        EXPECT_TRUE(chart.isNull());
-        ASSERT_EQ(local.openWindows().size(), 1u);
-        EXPECT_EQ(local.openWindows().front()->objectName(), QStringLiteral("Form8"));
-        EXPECT_FALSE(local.ended());
+        press(from, c.button);
+        EXPECT_TRUE(fromHiddenFirst);
+        EXPECT_TRUE(from.isNull());
+        EXPECT_EQ(openNames(), QStringList{QStringLiteral("Form8:漢字２文字描画")});
+
+        // Its "メニュー" closes it and leads back to a new menu.
+        QPointer<QWidget> two = navigator.openWindows().front();
+        press(two, "Command2");
+        EXPECT_TRUE(two.isNull());
+        EXPECT_EQ(openNames(), QStringList{QStringLiteral("Form1:メニュー")});
     }
-    // The menu's own "２文字" takes the same way.
-    QPointer<QWidget> menu = navigator.openMenu();
-    press(menu, "Command6");
-    EXPECT_TRUE(menu.isNull());
-    EXPECT_EQ(openNames(), QStringList{QStringLiteral("Form1:メニュー")});
+    EXPECT_EQ(ended, 0);
 }
 
 TEST_F(NavigationTest, ProgramEndsWhenItsLastWindowCloses) {

@@ -58,6 +58,7 @@ TEST_F(ChartScreenTest, EveryChartIsLaidOutAsItsTable) {
         EXPECT_EQ(screen->objectName(), QString::fromUtf8(layout.objectName));
         EXPECT_EQ(screen->windowTitle(), QString::fromUtf8(layout.caption));
         EXPECT_EQ(screen->size(), twipsRect(0, 0, layout.clientWidth, layout.clientHeight).size());
+        EXPECT_FALSE(screen->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
         // The canvas has the size the animator of the screen draws for.
         const AnimatorProfile &animator = *screenProfile(layout.screen).animator;
@@ -221,8 +222,9 @@ TEST_F(ChartScreenTest, ClicksDuringThePipelineRunInOrderAfterIt) {
     EXPECT_EQ(screen->queuedClicks(), 4u);
     EXPECT_EQ(screen->session().currentChar(), "山");
     ASSERT_TRUE(waitFor([&] { return screen.isNull(); }));
-    const std::vector<std::string> expected{"drawn 山", "store 2 of 山", "message while 一",
-                                            "drawn 一", "drawn 山"};
+    // The chart stores the character itself before telling the other receivers.
+    const std::vector<std::string> expected{"drawn 山",         "message while 山", "store 2 of 山",
+                                            "message while 一", "drawn 一",         "drawn 山"};
     EXPECT_EQ(order, expected);
     const auto open = navigator.openWindows();
     ASSERT_EQ(open.size(), 1u);
@@ -275,23 +277,7 @@ TEST_F(ChartScreenTest, StrokeCountHidesOverTheBareWindowOnly) {
 }
 
 TEST_F(ChartScreenTest, SettingsAreReadWhenTheScreenLoads) {
-    struct Case {
-        const char *what;
-        std::optional<std::string> file;
-        SettingsRecord expected;
-        std::size_t messages;
-    };
-    SettingsRecord partly;
-    partly.speed = 7;
-    partly.soundOn = 0;
-    const Case cases[] = {
-        {"written by the settings screen",
-         " 2 \r\n 0 \r\n 1 \r\n 0 \r\n 90 \r\n 256 \r\n 0 \r\n 3 \r\n",
-         SettingsRecord{2, 0, 1, 0, 90, 256, 0, 3}, 0},
-        {"missing", std::nullopt, SettingsRecord{}, 0},
-        {"two values only", " 7 \r\n 0 \r\n", partly, 1},
-    };
-    for (const Case &c : cases) {
+    for (const test::SettingsFileCase &c : test::settingsFileCases()) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(dir.path() / "設定.dat");
         if (c.file)

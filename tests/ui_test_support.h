@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui_common.h"
+#include "settings/settings_record.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,28 @@ private:
     static inline int counter_ = 0;
     std::filesystem::path path_;
 };
+
+// A settings file a screen may find when it loads, the record it should read from it, and how
+// many messages that is worth.
+struct SettingsFileCase {
+    const char *what;
+    std::optional<std::string> file; // nothing: no file
+    SettingsRecord expected;
+    std::size_t messages;
+};
+
+inline std::vector<SettingsFileCase> settingsFileCases() {
+    SettingsRecord partly;
+    partly.speed = 7;
+    partly.soundOn = 0;
+    return {
+        {"written by the settings screen",
+         " 2 \r\n 0 \r\n 1 \r\n 0 \r\n 90 \r\n 256 \r\n 0 \r\n 3 \r\n",
+         SettingsRecord{2, 0, 1, 0, 90, 256, 0, 3}, 0},
+        {"missing", std::nullopt, SettingsRecord{}, 0},
+        {"two values only", " 7 \r\n 0 \r\n", partly, 1},
+    };
+}
 
 // Collects the program's message boxes instead of showing them.
 class MessageRecorder {

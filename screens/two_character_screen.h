@@ -1,0 +1,44 @@
+#pragma once
+
+#include "screens/practice_screen.h"
+#include "screens/practice_session.h"
+
+class QWindow;
+
+namespace fudemaru::ui {
+
+class CanvasWidget;
+class Navigator;
+
+// Form8, "漢字２文字描画": draws the two chosen characters side by side, the first on Picture1
+// and the second on Picture2, each with its reading. The drawing sequence runs when the window
+// first becomes active, whenever it becomes active again after another window of the program was
+// (the settings are read again first), and on "繰り返す" (with the settings it holds).
+class TwoCharacterScreen : public PracticeScreen {
+    Q_OBJECT
+public:
+    // Reads the settings file of the navigator's working directory.
+    explicit TwoCharacterScreen(Navigator &navigator, QWidget *parent = nullptr);
+
+    const TwoCharacterSession &session() const { return session_; }
+    // Picture1 (first character) or Picture2 (second).
+    CanvasWidget *canvas(CanvasId id) const { return id == CanvasId::Picture1 ? first_ : second_; }
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void activated();
+    void rereadAndRun();
+    void runSequence();
+    // The window is this screen or one of its own, such as a message box it opened.
+    bool ownsWindow(const QWindow *window) const;
+
+    TwoCharacterSession session_;
+    CanvasWidget *first_ = nullptr;
+    CanvasWidget *second_ = nullptr;
+    bool replayDue_ = true; // the next activation runs the sequence
+    bool replayQueued_ = false;
+};
+
+} // namespace fudemaru::ui
