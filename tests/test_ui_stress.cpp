@@ -3,6 +3,8 @@
 // the sanitizer pass, where a use after free or a leak fails the test.
 #include "app/navigator.h"
 #include "screens/chart_screen.h"
+#include "screens/chosen_chars.h"
+#include "screens/two_character_screen.h"
 
 #include "ui_test_support.h"
 
@@ -63,6 +65,30 @@ TEST_F(StressTest, ClosingChartsInTheMiddleOfDrawingsAHundredTimes) {
     EXPECT_EQ(navigator.openWindows().size(), 1u);
 }
 
+TEST_F(StressTest, ClosingTheTwoCharacterScreenInTheMiddleOfItsSequenceAHundredTimes) {
+    ASSERT_TRUE(storeChosenChar(dir.path() / kFirstChosenFile, "山").ok);
+    ASSERT_TRUE(storeChosenChar(dir.path() / kSecondChosenFile, "山").ok);
+    QWidget *previous = navigator.openMenu();
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        QPointer<TwoCharacterScreen> screen =
+            static_cast<TwoCharacterScreen *>(navigator.openTwoCharacterScreen(previous));
+        // Twenty times the real tempo, so a hundred rounds reach deep into the sequence quickly.
+        screen->player().setSecondsPerCall(kSecondsPerDrawingCall / 20);
+        screen->activateWindow();
+        // Through the first pause, the first character, and into the second half.
+        const std::uint64_t stopAt = 1 + static_cast<std::uint64_t>(round) * 4999 % 400000;
+        ASSERT_TRUE(waitFor([&] { return screen->player().callsPlayed() >= stopAt; }, 20000));
+        if (round % 2 == 0)
+            button(screen, "Command1")->click(); // "繰り返す" waits in the queue, never runs
+        previous = navigator.openMenu(screen);
+        ASSERT_TRUE(waitFor([&] { return screen.isNull(); }));
+    }
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(navigator.openWindows().size(), 1u);
+}
+
 TEST_F(StressTest, EndPressedDuringADrawingWaitsForItThenEndsAtOnce) {
     QPointer<ChartScreen> screen =
         static_cast<ChartScreen *>(navigator.openChart(ChartId::Kanji1, nullptr));
@@ -100,6 +126,14 @@ TEST_F(StressTest, OpeningAndClosingEveryScreenAThousandTimes) {
         settle();
         ASSERT_TRUE(chart.isNull()) << round;
         ASSERT_EQ(navigator.openWindows().size(), 1u) << round;
+        if (round % 5 == 4) {
+            // The two-character screen too; nothing chosen here, so it says so once.
+            QPointer<QWidget> two = navigator.openTwoCharacterScreen(current);
+            two->activateWindow();
+            current = navigator.openMenu(two);
+            settle();
+            ASSERT_TRUE(two.isNull()) << round;
+        }
     }
     EXPECT_EQ(ended, 0);
 }
