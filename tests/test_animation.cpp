@@ -38,11 +38,11 @@ std::vector<Call> circlesOn(const std::vector<Call>& calls, CanvasId canvas) {
 }
 
 StrokeTable blockTable(std::initializer_list<StrokeRecord> records) {
-    return fudemaru::testing::tableOf(StrokeFamily::BlockPrint, records);
+    return fudemaru::testsupport::tableOf(StrokeFamily::BlockPrint, records);
 }
 
 StrokeTable semiTable(std::initializer_list<StrokeRecord> records) {
-    return fudemaru::testing::tableOf(StrokeFamily::SemiCursive, records);
+    return fudemaru::testsupport::tableOf(StrokeFamily::SemiCursive, records);
 }
 
 struct Colour {

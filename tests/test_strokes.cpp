@@ -166,7 +166,7 @@ TEST(StrokeReader, ReadsARealFileFromDisk) {
 namespace {
 
 StrokeTable tableOf(std::initializer_list<StrokeRecord> records) {
-    return fudemaru::testing::tableOf(StrokeFamily::BlockPrint, records);
+    return fudemaru::testsupport::tableOf(StrokeFamily::BlockPrint, records);
 }
 
 } // namespace

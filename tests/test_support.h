@@ -9,7 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace fudemaru::testing {
+namespace fudemaru::testsupport {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
@@ -62,4 +62,4 @@ inline StrokeTable tableOf(StrokeFamily family, std::initializer_list<StrokeReco
     return table;
 }
 
-} // namespace fudemaru::testing
+} // namespace fudemaru::testsupport

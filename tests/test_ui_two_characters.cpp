@@ -184,7 +184,7 @@ TEST_F(TwoCharactersTest, FailedStoreSaysWhyAndKeepsTheOldChoice) {
     button(chart, "川")->click();
     ASSERT_TRUE(waitFor([chart] { return !chart->pipelineRunning(); }));
     {
-        const fudemaru::testing::FileSizeLimit full(1);
+        const fudemaru::testsupport::FileSizeLimit full(1);
         button(chart, "Command4")->click();
     }
     ASSERT_EQ(recorder.messages.size(), 1u);

@@ -1,6 +1,7 @@
 #include "settings/atomic_file.h"
 #include "settings/settings_record.h"
 #include "strokes/stroke_file.h"
+#include "tests/test_support.h"
 #include "tools/databuilder/builder.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,29 @@ TEST_F(BuilderTest, AFailedBuildLeavesTheOldDataWhole) {
     EXPECT_NE(outcome.message.find("voice data is broken"), std::string::npos) << outcome.message;
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(fs::exists(options_.dataDir / ".DATA.new"));
+}
+
+TEST_F(BuilderTest, WritesThatFailLeaveTheOldDataWholeAndSaySo) {
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    const auto before = snapshot();
+    options_.force = true;
+    BuildOutcome outcome;
+    {
+        // Every file the build writes may only grow to 100 bytes, as on a full disk.
+        const fudemaru::testsupport::FileSizeLimit limit(100);
+        outcome = build();
+    }
+    EXPECT_EQ(outcome.status, BuildStatus::Failed);
+    EXPECT_FALSE(outcome.message.empty());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(fs::exists(options_.dataDir / ".DATA.new"));
+
+    // A data folder that cannot be made: under a regular file.
+    std::ofstream(root_ / "plain-file") << "x";
+    options_.dataDir = root_ / "plain-file" / "home";
+    const BuildOutcome blocked = build();
+    EXPECT_EQ(blocked.status, BuildStatus::Failed);
+    EXPECT_NE(blocked.message.find("plain-file"), std::string::npos) << blocked.message;
 }
 
 TEST_F(BuilderTest, RefusesAKanjiWithoutAReading) {
