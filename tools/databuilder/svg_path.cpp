@@ -245,6 +245,13 @@ double distanceToSegment(Point p, Point a, Point b) {
     return distance(p, {a.x + t * dx, a.y + t * dy});
 }
 
+std::vector<double> arcLengths(const Polyline &line) {
+    std::vector<double> s(line.size(), 0.0);
+    for (std::size_t i = 1; i < line.size(); ++i)
+        s[i] = s[i - 1] + distance(line[i - 1], line[i]);
+    return s;
+}
+
 double polylineLength(const Polyline &line) {
     double length = 0;
     for (std::size_t i = 1; i < line.size(); ++i)
