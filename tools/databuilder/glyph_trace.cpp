@@ -1,0 +1,987 @@
+#include "tools/databuilder/glyph_trace.h"
+
+#include "tools/databuilder/skeleton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <queue>
+
+namespace fudemaru::databuild {
+namespace {
+
+// Where the search for the ridge puts its samples, pixels apart.
+constexpr double kSampleSpacing = 1.0;
+// Depth (pixels) a point needs to count as inside the ink: the centre of a pixel next to paper
+// has depth 1, so this keeps the line off the outermost pixels.
+constexpr double kInInk = 0.75;
+
+Point operator+(Point a, Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Point operator-(Point a, Point b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Point operator*(Point a, double k) {
+    return {a.x * k, a.y * k};
+}
+double length(Point a) {
+    return std::hypot(a.x, a.y);
+}
+Point unit(Point a) {
+    const double n = length(a);
+    return n > 0 ? a * (1 / n) : Point{1, 0};
+}
+
+// Unit tangents, each over a window of ±`reach` points, so pixel noise does not swing them.
+std::vector<Point> tangents(const Polyline &line, int reach) {
+    std::vector<Point> out(line.size());
+    const int n = static_cast<int>(line.size());
+    for (int i = 0; i < n; ++i) {
+        const int a = std::max(0, i - reach), b = std::min(n - 1, i + reach);
+        out[i] = a == b ? Point{1, 0} : unit(line[b] - line[a]);
+    }
+    return out;
+}
+
+// Moving average over ±`reach` points; the ends stay where they are and the window shrinks
+// towards them, so the line keeps its length.
+Polyline smooth(const Polyline &line, int reach) {
+    const int n = static_cast<int>(line.size());
+    Polyline out(line);
+    for (int i = 1; i + 1 < n; ++i) {
+        const int r = std::min({reach, i, n - 1 - i});
+        Point sum{0, 0};
+        for (int j = i - r; j <= i + r; ++j)
+            sum = sum + line[j];
+        out[i] = sum * (1.0 / (2 * r + 1));
+    }
+    return out;
+}
+
+// Moves every point of a line (about a pixel apart) along its normal onto the ridge of the ink,
+// within `range` pixels: one dynamic-programming pass maximises the summed distance to paper
+// less a little for each pixel of offset and more for each pixel the offset changes between
+// neighbours (at most half a pixel per point). Thinning and smoothing leave a line slightly off
+// the ridge, and a disc off the ridge leaves one edge of the stroke bare.
+Polyline centreOnRidge(const Field &toPaper, const Polyline &line, double range) {
+    constexpr double kStep = 0.25, kOffsetCost = 0.05, kChangeCost = 1.0;
+    constexpr int kMaxChange = 2; // steps per point
+    const int n = static_cast<int>(line.size());
+    if (n < 3)
+        return line;
+    const std::vector<Point> along = tangents(line, 3);
+    const int k = static_cast<int>(std::ceil(range / kStep));
+    const int width = 2 * k + 1;
+    constexpr double kNone = -std::numeric_limits<double>::infinity();
+    std::vector<double> best(static_cast<std::size_t>(n) * width, kNone);
+    std::vector<std::int8_t> from(best.size(), 0);
+    for (int i = 0; i < n; ++i) {
+        const Point normal{-along[i].y, along[i].x};
+        double *row = best.data() + static_cast<std::size_t>(i) * width;
+        const double *prev = row - width;
+        std::int8_t *back = from.data() + static_cast<std::size_t>(i) * width;
+        for (int j = 0; j < width; ++j) {
+            const double offset = (j - k) * kStep;
+            const Point q = line[i] + normal * offset;
+            const double gain = toPaper.sample(q.x, q.y) - kOffsetCost * std::fabs(offset);
+            if (i == 0) {
+                row[j] = gain;
+                continue;
+            }
+            double top = kNone;
+            int pick = 0;
+            for (int c = -kMaxChange; c <= kMaxChange; ++c) {
+                if (j + c < 0 || j + c >= width)
+                    continue;
+                const double v = prev[j + c] - kChangeCost * std::abs(c) * kStep;
+                if (v > top) {
+                    top = v;
+                    pick = c;
+                }
+            }
+            row[j] = top + gain;
+            back[j] = static_cast<std::int8_t>(pick);
+        }
+    }
+    const double *last = best.data() + static_cast<std::size_t>(n - 1) * width;
+    int j = static_cast<int>(std::max_element(last, last + width) - last);
+    Polyline out(n);
+    for (int i = n - 1; i >= 0; --i) {
+        const Point normal{-along[i].y, along[i].x};
+        out[i] = line[i] + normal * ((j - k) * kStep);
+        j += from[static_cast<std::size_t>(i) * width + j];
+    }
+    return out;
+}
+
+// Walks on from a stroke's end along the ridge until the ink ends: each step of one pixel goes
+// towards the deepest point three pixels ahead within about 35° of the current heading. Stops
+// at the edge, when the ink grows deeper again (another stroke), or after `limit` pixels.
+// Returns the new points.
+Polyline extendTip(const Field &depth, Point tip, Point heading, double limit) {
+    Polyline out;
+    Point at = tip;
+    Point dir = unit(heading);
+    double shallowest = depth.sample(at.x, at.y);
+    for (double walked = 0; walked < limit; walked += 1.0) {
+        double bestDepth = -1e9;
+        Point bestDir = dir;
+        for (int a = -6; a <= 6; ++a) {
+            const double turn = a * 0.1;
+            const Point look{dir.x * std::cos(turn) - dir.y * std::sin(turn),
+                             dir.x * std::sin(turn) + dir.y * std::cos(turn)};
+            const Point q = at + look * 3.0;
+            // Prefer straight on when the depth is the same.
+            const double d = depth.sample(q.x, q.y) - 0.03 * std::abs(a);
+            if (d > bestDepth) {
+                bestDepth = d;
+                bestDir = look;
+            }
+        }
+        const Point next = at + bestDir;
+        const double d = depth.sample(next.x, next.y);
+        if (d < kInInk || d > shallowest + 1.5)
+            break;
+        shallowest = std::min(shallowest, d);
+        at = next;
+        dir = unit(dir * 0.5 + bestDir * 0.5);
+        out.push_back(at);
+    }
+    return out;
+}
+
+double distanceToPolyline(Point p, const Polyline &line, std::size_t skipFrom = 1,
+                          std::size_t skipTo = 0) {
+    double best = std::numeric_limits<double>::max();
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (i >= skipFrom && i <= skipTo)
+            continue;
+        best = std::min(best, distanceToSegment(p, line[i - 1], line[i]));
+    }
+    return best;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// Marks the points of each stroke that lie where another stroke's ink (or a far part of its own)
+// meets it: there the distance to paper measures the union of both, not the stroke. Then bridges
+// the radius across every marked run, linearly between the unmarked neighbours (or level with the
+// one neighbour at a stroke's end).
+void bridgeCrossings(std::vector<Polyline> &lines, std::vector<std::vector<double>> &radii) {
+    std::vector<double> typical(lines.size());
+    for (std::size_t a = 0; a < lines.size(); ++a)
+        typical[a] = median(radii[a]);
+    for (std::size_t a = 0; a < lines.size(); ++a) {
+        const Polyline &line = lines[a];
+        if (line.size() < 2)
+            continue;
+        const std::vector<double> s = arcLengths(line);
+        std::vector<bool> marked(line.size(), false);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            for (std::size_t b = 0; b < lines.size(); ++b) {
+                if (lines[b].size() < 2)
+                    continue;
+                const double reach = typical[a] + typical[b];
+                if (b != a) {
+                    marked[i] = marked[i] || distanceToPolyline(line[i], lines[b]) < reach;
+                    continue;
+                }
+                // Its own line, leaving out the part within a few widths along it.
+                const double window = 3 * reach + 4;
+                for (std::size_t j = 1; j < line.size() && !marked[i]; ++j) {
+                    if (std::fabs(s[j] - s[i]) < window || std::fabs(s[j - 1] - s[i]) < window)
+                        continue;
+                    marked[i] = distanceToSegment(line[i], line[j - 1], line[j]) < reach;
+                }
+            }
+        }
+        std::vector<double> &r = radii[a];
+        const std::size_t n = line.size();
+        if (std::all_of(marked.begin(), marked.end(), [](bool m) { return m; }))
+            continue; // nothing outside the crossing to go by
+        for (std::size_t i = 0; i < n;) {
+            if (!marked[i]) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < n && marked[j])
+                ++j;
+            // Run i .. j - 1; neighbours i - 1 and j.
+            if (i == 0) {
+                for (std::size_t t = i; t < j; ++t)
+                    r[t] = std::min(r[t], r[j]);
+            } else if (j == n) {
+                for (std::size_t t = i; t < j; ++t)
+                    r[t] = std::min(r[t], r[i - 1]);
+            } else {
+                const double span = s[j] - s[i - 1];
+                for (std::size_t t = i; t < j; ++t) {
+                    const double f = span > 0 ? (s[t] - s[i - 1]) / span : 0;
+                    r[t] = std::min(r[t], r[i - 1] + (r[j] - r[i - 1]) * f);
+                }
+            }
+            i = j;
+        }
+    }
+}
+
+// The pixels of a skeleton as a graph: steps to 8-neighbours, and jumps from the free ends of
+// lines over paper to other lines (a dry brush breaks a stroke into pieces).
+class SkeletonGraph {
+public:
+    SkeletonGraph(const InkMask &skeleton, double jumpReach) : width_(skeleton.width) {
+        id_.assign(skeleton.ink.size(), -1);
+        for (int y = 0; y < skeleton.height; ++y)
+            for (int x = 0; x < skeleton.width; ++x)
+                if (skeleton.at(x, y)) {
+                    id_[skeleton.index(x, y)] = static_cast<int>(pos_.size());
+                    pos_.push_back({x + 0.5, y + 0.5});
+                }
+        steps_.resize(pos_.size());
+        for (std::size_t v = 0; v < pos_.size(); ++v) {
+            const int x = static_cast<int>(pos_[v].x), y = static_cast<int>(pos_[v].y);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if ((dx != 0 || dy != 0) && skeleton.at(x + dx, y + dy))
+                        steps_[v].push_back(
+                            {id_[skeleton.index(x + dx, y + dy)], std::hypot(dx, dy), false});
+        }
+        // The line's direction at every pixel (either way along it): the main axis of the
+        // skeleton pixels within three pixels.
+        axis_.resize(pos_.size());
+        for (std::size_t v = 0; v < pos_.size(); ++v) {
+            const int x = static_cast<int>(pos_[v].x), y = static_cast<int>(pos_[v].y);
+            double sxx = 0, sxy = 0, syy = 0;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (skeleton.at(x + dx, y + dy))
+                        sxx += dx * dx, sxy += dx * dy, syy += dy * dy;
+            const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+            axis_[v] = {std::cos(angle), std::sin(angle)};
+        }
+        // Buckets for finding pixels near a point.
+        cell_ = std::max(8.0, jumpReach / 2);
+        cols_ = static_cast<int>(std::ceil(skeleton.width / cell_));
+        const int rows = static_cast<int>(std::ceil(skeleton.height / cell_));
+        buckets_.resize(static_cast<std::size_t>(cols_) * rows);
+        for (std::size_t v = 0; v < pos_.size(); ++v)
+            buckets_[bucket(pos_[v])].push_back(static_cast<int>(v));
+        for (std::size_t v = 0; v < pos_.size(); ++v) {
+            const int x = static_cast<int>(pos_[v].x), y = static_cast<int>(pos_[v].y);
+            if (inkRuns(skeleton, x, y) > 1)
+                continue;
+            for (int u : near(pos_[v], jumpReach)) {
+                const double d = length(pos_[u] - pos_[v]);
+                if (d > 1.5)
+                    steps_[v].push_back({u, d, true}),
+                        steps_[u].push_back({static_cast<int>(v), d, true});
+            }
+        }
+    }
+
+    struct Step {
+        int to;
+        double length;
+        bool jump;
+    };
+
+    std::size_t size() const { return pos_.size(); }
+    Point at(int v) const { return pos_[v]; }
+    // Unit direction of the line through pixel v (the sign carries no meaning).
+    Point axis(int v) const { return axis_[v]; }
+    const std::vector<Step> &steps(int v) const { return steps_[v]; }
+
+    // Pixels within `radius` of p.
+    std::vector<int> near(Point p, double radius) const {
+        std::vector<int> out;
+        const int c0 = static_cast<int>(std::floor((p.x - radius) / cell_));
+        const int c1 = static_cast<int>(std::floor((p.x + radius) / cell_));
+        const int r0 = static_cast<int>(std::floor((p.y - radius) / cell_));
+        const int r1 = static_cast<int>(std::floor((p.y + radius) / cell_));
+        const int rows = static_cast<int>(buckets_.size()) / cols_;
+        for (int r = std::max(0, r0); r <= std::min(rows - 1, r1); ++r)
+            for (int c = std::max(0, c0); c <= std::min(cols_ - 1, c1); ++c)
+                for (int v : buckets_[static_cast<std::size_t>(r) * cols_ + c])
+                    if (length(pos_[v] - p) <= radius)
+                        out.push_back(v);
+        return out;
+    }
+
+private:
+    std::size_t bucket(Point p) const {
+        return static_cast<std::size_t>(static_cast<int>(p.y / cell_)) * cols_ +
+               static_cast<std::size_t>(p.x / cell_);
+    }
+
+    int width_;
+    std::vector<int> id_;
+    std::vector<Point> pos_;
+    std::vector<Point> axis_;
+    std::vector<std::vector<Step>> steps_;
+    double cell_ = 8;
+    int cols_ = 1;
+    std::vector<std::vector<int>> buckets_;
+};
+
+struct SkeletonPath {
+    Polyline points;         // pixel centres, jumps filled in with straight runs
+    double meanDistance = 0; // between matched points of the path and the stroke, pixels
+    double jumped = 0;       // length of the jumps, pixels
+    double matchedShare = 0; // share of the stroke's points matched (not left off at its ends)
+    bool found = false;
+};
+
+// The path through the skeleton that follows the stroke best, in order: a dynamic-programming
+// match (time warping) between the stroke's points, every two pixels, and paths of skeleton
+// pixels, each match weighted by the length matched along both lines, plus a little per pixel
+// of path (so it does not wander) and `jumpCost` per pixel jumped. How a match costs is the
+// strategy's: by nearness, the distance between the two points; by shape, that distance counted
+// up to twice `halfWidth` only (the brush moves parts of a stroke about; beyond that the order
+// and the direction tell) plus up to as much again as the line's direction turns away from the
+// stroke's. Skeleton pixels out of the strategy's reach from a stroke point cannot match it;
+// where none is in reach, the path waits. Leaving points at either end of the stroke unmatched
+// costs more than a poor match.
+SkeletonPath matchSkeleton(const SkeletonGraph &graph, const Polyline &stroke,
+                           MatchStrategy strategy, double halfWidth, int rasterSize) {
+    constexpr double kSpacing = 2.0, kPathCost = 1.0;
+    const bool byShape = strategy == MatchStrategy::Shape;
+    const double nearEnough = 2 * halfWidth;
+    const double reach = byShape ? 0.2 * rasterSize : std::max(30.0, 3.5 * halfWidth);
+    const double skipCost = byShape ? 1.5 * (2 * nearEnough + kPathCost) : 3 * (reach + kPathCost);
+    const double jumpCost = halfWidth;
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    const Polyline samples = resample(stroke, kSpacing);
+    const std::vector<Point> heading = tangents(samples, 2);
+    const int layers = static_cast<int>(samples.size());
+    SkeletonPath out;
+    if (layers < 2 || graph.size() == 0)
+        return out;
+    struct State {
+        double cost = kNone;
+        int fromLayer = -1; // layer of the predecessor (this one or the one before)
+        int fromSlot = -1;
+    };
+    std::vector<std::vector<int>> ids(layers);
+    std::vector<std::vector<State>> states(layers);
+    std::vector<int> slotOf(graph.size(), -1), prevSlotOf(graph.size(), -1);
+    using Item = std::pair<double, int>;
+    for (int k = 0; k < layers; ++k) {
+        ids[k] = graph.near(samples[k], reach);
+        if (ids[k].empty() && k > 0)
+            ids[k] = ids[k - 1];
+        std::vector<State> &layer = states[k];
+        layer.assign(ids[k].size(), {});
+        for (std::size_t s = 0; s < ids[k].size(); ++s)
+            slotOf[ids[k][s]] = static_cast<int>(s);
+        auto local = [&](int v) {
+            const double apart = length(graph.at(v) - samples[k]);
+            if (!byShape)
+                return apart + kPathCost;
+            const Point axis = graph.axis(v);
+            const double across = 1 - std::fabs(axis.x * heading[k].x + axis.y * heading[k].y);
+            return std::min(apart, nearEnough) + nearEnough * across + kPathCost;
+        };
+        for (std::size_t s = 0; s < ids[k].size(); ++s) {
+            const int u = ids[k][s];
+            State &best = layer[s];
+            // A start here leaves the stroke's first k points unmatched.
+            best.cost = k * kSpacing * skipCost + local(u) * kSpacing;
+            if (k == 0)
+                continue;
+            if (const int p = prevSlotOf[u]; p >= 0 && states[k - 1][p].cost < kNone)
+                best = {states[k - 1][p].cost + local(u) * kSpacing, k - 1, p};
+            for (const SkeletonGraph::Step &step : graph.steps(u)) {
+                const int p = prevSlotOf[step.to];
+                if (p < 0 || states[k - 1][p].cost == kNone)
+                    continue;
+                const double c = states[k - 1][p].cost + local(u) * (step.length + kSpacing) +
+                                 (step.jump ? jumpCost * step.length : 0.0);
+                if (c < best.cost)
+                    best = {c, k - 1, p};
+            }
+        }
+        // Moves along the skeleton within the layer.
+        std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
+        for (std::size_t s = 0; s < layer.size(); ++s)
+            if (layer[s].cost < kNone)
+                queue.push({layer[s].cost, static_cast<int>(s)});
+        while (!queue.empty()) {
+            const auto [cost, s] = queue.top();
+            queue.pop();
+            if (cost > layer[s].cost)
+                continue;
+            for (const SkeletonGraph::Step &step : graph.steps(ids[k][s])) {
+                const int t = slotOf[step.to];
+                if (t < 0)
+                    continue;
+                const double c = cost + local(step.to) * step.length +
+                                 (step.jump ? jumpCost * step.length : 0.0);
+                if (c < layer[t].cost) {
+                    layer[t] = {c, k, s};
+                    queue.push({c, t});
+                }
+            }
+        }
+        for (int v : ids[k])
+            prevSlotOf[v] = -1;
+        if (k > 0)
+            for (int v : ids[k - 1])
+                prevSlotOf[v] = -1;
+        for (std::size_t s = 0; s < ids[k].size(); ++s) {
+            prevSlotOf[ids[k][s]] = static_cast<int>(s);
+            slotOf[ids[k][s]] = -1;
+        }
+    }
+    // An end in layer k leaves the stroke's last points unmatched.
+    int slot = -1, endLayer = -1;
+    double bestEnd = kNone;
+    for (int k = 0; k < layers; ++k)
+        for (std::size_t s = 0; s < states[k].size(); ++s) {
+            const double c = states[k][s].cost + (layers - 1 - k) * kSpacing * skipCost;
+            if (c < bestEnd) {
+                bestEnd = c;
+                slot = static_cast<int>(s);
+                endLayer = k;
+            }
+        }
+    if (slot < 0)
+        return out;
+    // Back through the layers: the skeleton pixels in order, each with the stroke point it met.
+    std::vector<int> path;
+    double distances = 0;
+    int matched = 0, firstLayer = endLayer;
+    for (int k = endLayer; slot >= 0;) {
+        const int v = ids[k][slot];
+        if (path.empty() || path.back() != v)
+            path.push_back(v);
+        distances += length(graph.at(v) - samples[k]);
+        ++matched;
+        firstLayer = k;
+        const State &state = states[k][slot];
+        k = state.fromLayer;
+        slot = state.fromSlot;
+        if (k < 0)
+            break;
+    }
+    std::reverse(path.begin(), path.end());
+    // A path that ends by coming back along its own track ends where it turned: waiting for the
+    // stroke's last points, the match may wander back. (Inside the path a return is a hook.)
+    auto trimReturn = [&](std::vector<int> &line) {
+        std::vector<int> count(graph.size(), 0);
+        for (int v : line)
+            ++count[v];
+        while (line.size() > 1 && count[line.back()] > 1) {
+            --count[line.back()];
+            line.pop_back();
+        }
+    };
+    trimReturn(path);
+    std::reverse(path.begin(), path.end());
+    trimReturn(path);
+    std::reverse(path.begin(), path.end());
+    out.found = true;
+    out.meanDistance = distances / matched;
+    out.matchedShare = static_cast<double>(endLayer - firstLayer + 1) / layers;
+    out.points.push_back(graph.at(path.front()));
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const Point a = graph.at(path[i - 1]), b = graph.at(path[i]);
+        const double d = length(b - a);
+        if (d > 1.5) {
+            out.jumped += d;
+            const int pieces = static_cast<int>(std::ceil(d));
+            for (int p = 1; p < pieces; ++p)
+                out.points.push_back(a + (b - a) * (double(p) / pieces));
+        }
+        out.points.push_back(b);
+    }
+    return out;
+}
+
+// Follows the skeleton on from a line's last point. Where the line goes on without a fork it is
+// followed whatever its turns (connected ink without a fork is one movement of the brush); at a
+// fork the branch heading on most nearly the way the line was going, within 60°, is taken; at a
+// free end the walk jumps a dry gap of up to `jumpReach` pixels to ink that lies ahead within
+// 30°. It stops where it comes within `keepOff` pixels of another stroke (`others`: distance to
+// them), and after `limit` pixels. A one-pixel line steps in eight directions only, so each
+// neighbour is judged by where a short walk from it leads. Returns the new points.
+Polyline followSkeleton(const InkMask &skeleton, const Polyline &line, const Field &others,
+                        double keepOff, double jumpReach, double limit) {
+    Polyline out;
+    if (line.size() < 2)
+        return out;
+    const int n = static_cast<int>(line.size());
+    Point dir = unit(line[n - 1] - line[std::max(0, n - 8)]);
+    int x = static_cast<int>(std::floor(line.back().x));
+    int y = static_cast<int>(std::floor(line.back().y));
+    if (!skeleton.at(x, y))
+        return out;
+    // The line's own pixels are not to be walked back into.
+    std::vector<std::uint8_t> seen(skeleton.ink.size(), 0);
+    for (Point p : line) {
+        const int px = static_cast<int>(std::floor(p.x)), py = static_cast<int>(std::floor(p.y));
+        if (skeleton.inside(px, py))
+            seen[skeleton.index(px, py)] = 1;
+    }
+    // Where a walk of a few pixels from (sx, sy), never back, ends.
+    auto lookAhead = [&](int sx, int sy) {
+        std::vector<std::size_t> walk{skeleton.index(x, y), skeleton.index(sx, sy)};
+        int cx = sx, cy = sy;
+        for (int step = 0; step < 6; ++step) {
+            int nx = -1, ny = -1;
+            for (int dy = -1; dy <= 1 && nx < 0; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int qx = cx + dx, qy = cy + dy;
+                    if ((dx == 0 && dy == 0) || !skeleton.at(qx, qy) ||
+                        seen[skeleton.index(qx, qy)] ||
+                        std::find(walk.begin(), walk.end(), skeleton.index(qx, qy)) != walk.end())
+                        continue;
+                    nx = qx, ny = qy;
+                    break;
+                }
+            if (nx < 0)
+                break;
+            walk.push_back(skeleton.index(nx, ny));
+            cx = nx, cy = ny;
+        }
+        return Point{double(cx - x), double(cy - y)};
+    };
+    auto blocked = [&](double px, double py) { return others.sample(px, py) < keepOff; };
+    for (double walked = 0; walked < limit;) {
+        struct Option {
+            int x, y;
+            Point ahead;
+        };
+        std::vector<Option> options;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if ((dx != 0 || dy != 0) && skeleton.at(x + dx, y + dy) &&
+                    !seen[skeleton.index(x + dx, y + dy)])
+                    options.push_back({x + dx, y + dy, lookAhead(x + dx, y + dy)});
+        bool fork = false;
+        for (const Option &o : options)
+            fork = fork || length(o.ahead - options.front().ahead) > 2.5;
+        int bx = -1, by = -1;
+        double bestDot = fork ? 0.5 : -0.5; // cos 60°; without a fork anything but back
+        for (const Option &o : options) {
+            const double dot =
+                (o.ahead.x * dir.x + o.ahead.y * dir.y) / std::max(1.0, length(o.ahead));
+            if (dot > bestDot) {
+                bestDot = dot;
+                bx = o.x, by = o.y;
+            }
+        }
+        if (bx < 0 && options.empty()) {
+            // A free end: the nearest unseen skeleton pixel ahead across the gap.
+            double nearest = jumpReach;
+            const int r = static_cast<int>(std::ceil(jumpReach));
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx) {
+                    const double d = std::hypot(dx, dy);
+                    if (d < 2 || d >= nearest || !skeleton.at(x + dx, y + dy) ||
+                        seen[skeleton.index(x + dx, y + dy)] ||
+                        (dx * dir.x + dy * dir.y) / d < 0.866)
+                        continue;
+                    nearest = d;
+                    bx = x + dx, by = y + dy;
+                }
+            if (bx >= 0) {
+                const Point from{x + 0.5, y + 0.5}, to{bx + 0.5, by + 0.5};
+                const int pieces = static_cast<int>(std::ceil(nearest));
+                for (int p = 1; p < pieces; ++p)
+                    out.push_back(from + (to - from) * (double(p) / pieces));
+            }
+        }
+        if (bx < 0 || blocked(bx + 0.5, by + 0.5))
+            break;
+        walked += std::hypot(bx - x, by - y);
+        x = bx, y = by;
+        seen[skeleton.index(x, y)] = 1;
+        out.push_back({x + 0.5, y + 0.5});
+        // The heading over the last few pixels walked.
+        const std::size_t m = out.size();
+        const Point back = m > 6 ? out[m - 7] : line.back();
+        if (length(out.back() - back) > 2)
+            dir = unit(out.back() - back);
+    }
+    return out;
+}
+
+// A stroke's own move on top of the glyph's registration: scale and turn about the centre of
+// its box, then shift (pixels).
+struct StrokeMove {
+    double scaleX = 1;
+    double scaleY = 1;
+    double angle = 0;
+    double shiftX = 0;
+    double shiftY = 0;
+};
+
+Polyline applyMove(const Polyline &line, Point centre, const StrokeMove &m) {
+    const double c = std::cos(m.angle), s = std::sin(m.angle);
+    Polyline out;
+    out.reserve(line.size());
+    for (Point p : line) {
+        const double x = (p.x - centre.x) * m.scaleX, y = (p.y - centre.y) * m.scaleY;
+        out.push_back({centre.x + c * x - s * y + m.shiftX, centre.y + s * x + c * y + m.shiftY});
+    }
+    return out;
+}
+
+Point boxCentre(const Polyline &line) {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (Point p : line) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    return {(minX + maxX) / 2, (minY + maxY) / 2};
+}
+
+// Distance (pixels) from every pixel to the nearest point of the given lines.
+Field distanceToLines(const std::vector<const Polyline *> &lines, int width, int height) {
+    InkMask marks(width, height);
+    for (const Polyline *line : lines)
+        for (Point p : resample(*line, 1.0)) {
+            const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
+            if (marks.inside(x, y))
+                marks.set(x, y, true);
+        }
+    return distanceToInk(marks);
+}
+
+// Lets every stroke find its own place in the ink: the brush moves strokes about more than one
+// registration for the whole glyph can follow. Each stroke in turn tries shifts (a coarse grid,
+// then a finer search that also scales and turns it) for the best mean depth, less a cost for
+// the distance moved and for coming closer to the other strokes than before, so a stroke does
+// not slide onto its neighbour's ink. Two rounds, so early strokes see where later ones went.
+std::vector<Polyline> fitEachStroke(const Field &depth, std::vector<Polyline> lines,
+                                    double halfWidth) {
+    const double reach = 0.12 * depth.width;
+    const double crowdedWithin = 1.5 * halfWidth;
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].size() < 2)
+                continue;
+            std::vector<const Polyline *> others;
+            for (std::size_t j = 0; j < lines.size(); ++j)
+                if (j != i)
+                    others.push_back(&lines[j]);
+            const Field apart = distanceToLines(others, depth.width, depth.height);
+            const Polyline samples = resample(lines[i], 2.0);
+            const Point centre = boxCentre(samples);
+            auto crowding = [&](const Polyline &placed) {
+                if (others.empty())
+                    return 0.0;
+                int near = 0;
+                for (Point q : placed)
+                    near += apart.sample(q.x, q.y) < crowdedWithin;
+                return near / static_cast<double>(placed.size());
+            };
+            const double crowdedBefore = crowding(samples);
+            auto score = [&](const StrokeMove &m) {
+                const Polyline placed = applyMove(samples, centre, m);
+                double sum = 0;
+                for (Point q : placed)
+                    sum += std::clamp(depth.sample(q.x, q.y), -2 * halfWidth, halfWidth);
+                const double moved = std::hypot(m.shiftX, m.shiftY);
+                return sum / static_cast<double>(placed.size()) - 0.1 * moved -
+                       halfWidth * std::max(0.0, crowding(placed) - crowdedBefore);
+            };
+            auto allowed = [&](const StrokeMove &m) {
+                return std::hypot(m.shiftX, m.shiftY) <= reach && std::fabs(m.scaleX - 1) <= 0.3 &&
+                       std::fabs(m.scaleY - 1) <= 0.3 && std::fabs(m.angle) <= 0.3;
+            };
+            // Coarse grid of shifts; the best few go on to the fine search.
+            std::vector<std::pair<double, StrokeMove>> starts;
+            const double grid = std::max(3.0, halfWidth / 2);
+            for (double dy = -reach; dy <= reach; dy += grid)
+                for (double dx = -reach; dx <= reach; dx += grid) {
+                    const StrokeMove m{1, 1, 0, dx, dy};
+                    if (allowed(m))
+                        starts.push_back({score(m), m});
+                }
+            const std::size_t keep = std::min<std::size_t>(4, starts.size());
+            std::partial_sort(starts.begin(), starts.begin() + keep, starts.end(),
+                              [](const auto &a, const auto &b) { return a.first > b.first; });
+            starts.resize(keep);
+            starts.push_back({score(StrokeMove{}), StrokeMove{}});
+            StrokeMove best;
+            double bestScore = -1e300;
+            for (auto [value, m] : starts) {
+                double step[5] = {0.08, 0.08, 0.08, grid / 2, grid / 2};
+                for (int level = 0; level < 5; ++level) {
+                    for (bool improved = true; improved;) {
+                        improved = false;
+                        for (int p = 0; p < 5; ++p)
+                            for (double sign : {-1.0, 1.0}) {
+                                StrokeMove t = m;
+                                double *field[5] = {&t.scaleX, &t.scaleY, &t.angle, &t.shiftX,
+                                                    &t.shiftY};
+                                *field[p] += sign * step[p];
+                                if (!allowed(t))
+                                    continue;
+                                const double v = score(t);
+                                if (v > value + 1e-9) {
+                                    value = v;
+                                    m = t;
+                                    improved = true;
+                                }
+                            }
+                    }
+                    for (double &s : step)
+                        s /= 2;
+                }
+                if (value > bestScore) {
+                    bestScore = value;
+                    best = m;
+                }
+            }
+            lines[i] = applyMove(lines[i], centre, best);
+        }
+    return lines;
+}
+
+} // namespace
+
+Polyline resample(const Polyline &line, double spacing) {
+    if (line.size() < 2)
+        return line;
+    const std::vector<double> s = arcLengths(line);
+    const double total = s.back();
+    const int pieces = std::max(1, static_cast<int>(std::round(total / spacing)));
+    Polyline out;
+    std::size_t seg = 1;
+    for (int p = 0; p <= pieces; ++p) {
+        const double at = total * p / pieces;
+        while (seg + 1 < line.size() && s[seg] < at)
+            ++seg;
+        const double span = s[seg] - s[seg - 1];
+        const double t = span > 0 ? std::clamp((at - s[seg - 1]) / span, 0.0, 1.0) : 0.0;
+        out.push_back(line[seg - 1] + (line[seg] - line[seg - 1]) * t);
+    }
+    return out;
+}
+
+std::vector<double> limitSlope(const std::vector<double> &s, std::vector<double> radius,
+                               double slope) {
+    for (std::size_t i = 1; i < radius.size(); ++i)
+        radius[i] = std::min(radius[i], radius[i - 1] + slope * (s[i] - s[i - 1]));
+    for (std::size_t i = radius.size(); i-- > 1;)
+        radius[i - 1] = std::min(radius[i - 1], radius[i] + slope * (s[i] - s[i - 1]));
+    return radius;
+}
+
+InkMask cleanGlyphInk(const InkMask &raw) {
+    const double area = double(raw.width) * raw.height;
+    InkMask mask = closeGaps(raw, 1.5);
+    mask = fillSmallHoles(mask, static_cast<int>(0.001 * area));
+    return dropSpecks(mask, static_cast<int>(0.0002 * area));
+}
+
+double typicalHalfWidth(const Field &distance, const InkMask &mask) {
+    double sum = 0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < mask.ink.size(); ++i)
+        if (mask.ink[i]) {
+            sum += distance.values[i];
+            ++count;
+        }
+    return count > 0 ? 2 * sum / static_cast<double>(count) : 0;
+}
+
+double registrationScore(const Field &depth, const std::vector<Polyline> &strokes,
+                         const Registration &fit, double cap) {
+    double sum = 0;
+    std::size_t count = 0;
+    for (const Polyline &stroke : strokes)
+        for (Point p : resample(stroke, 1.0)) {
+            const Point q = fit.apply(p);
+            sum += std::clamp(depth.sample(q.x, q.y), -2 * cap, cap);
+            ++count;
+        }
+    return count > 0 ? sum / static_cast<double>(count) : 0;
+}
+
+Registration registerStrokes(const InkMask &ink, const Field &depth,
+                             const std::vector<Polyline> &strokes, double halfWidth) {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const Polyline &line : strokes)
+        for (Point p : line) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+    int inkLeft = ink.width, inkTop = ink.height, inkRight = -1, inkBottom = -1;
+    for (int y = 0; y < ink.height; ++y)
+        for (int x = 0; x < ink.width; ++x)
+            if (ink.at(x, y)) {
+                inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x + 1);
+                inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y + 1);
+            }
+    if (inkRight < 0 || minX > maxX)
+        return {};
+    const double boxW = std::max(1.0, inkRight - inkLeft - 2 * halfWidth);
+    const double boxH = std::max(1.0, inkBottom - inkTop - 2 * halfWidth);
+    const double spanX = maxX - minX, spanY = maxY - minY;
+    // A line with next to no extent across (ー, a dot) takes the other direction's scale.
+    double sx = spanX > 0.15 * spanY ? boxW / spanX : 0;
+    double sy = spanY > 0.15 * spanX ? boxH / spanY : 0;
+    if (sx == 0 && sy == 0)
+        sx = sy = 1;
+    if (sx == 0)
+        sx = sy;
+    if (sy == 0)
+        sy = sx;
+    const Point centre{(minX + maxX) / 2, (minY + maxY) / 2};
+    const Point inkCentre{(inkLeft + inkRight) / 2.0, (inkTop + inkBottom) / 2.0};
+
+    // Scale about the box centres, then shift: p' = inkCentre + (p - centre) × s + t.
+    double params[4] = {sx, sy, 0, 0};
+    const double start[4] = {sx, sy, 0, 0};
+    auto make = [&](const double *v) {
+        return Registration{v[0], v[1], inkCentre.x - centre.x * v[0] + v[2],
+                            inkCentre.y - centre.y * v[1] + v[3]};
+    };
+    auto allowed = [&](const double *v) {
+        return std::fabs(v[0] / start[0] - 1) <= 0.25 && std::fabs(v[1] / start[1] - 1) <= 0.25 &&
+               std::fabs(v[2]) <= 0.08 * ink.width && std::fabs(v[3]) <= 0.08 * ink.height;
+    };
+    double score = registrationScore(depth, strokes, make(params), halfWidth);
+    double step[4] = {0.08 * sx, 0.08 * sy, 0.03 * ink.width, 0.03 * ink.height};
+    for (int level = 0; level < 6; ++level) {
+        for (bool improved = true; improved;) {
+            improved = false;
+            for (int p = 0; p < 4; ++p)
+                for (double sign : {-1.0, 1.0}) {
+                    double trial[4];
+                    std::copy(params, params + 4, trial);
+                    trial[p] += sign * step[p];
+                    if (!allowed(trial))
+                        continue;
+                    const double s = registrationScore(depth, strokes, make(trial), halfWidth);
+                    if (s > score + 1e-9) {
+                        score = s;
+                        std::copy(trial, trial + 4, params);
+                        improved = true;
+                    }
+                }
+        }
+        for (double &s : step)
+            s /= 2;
+    }
+    return make(params);
+}
+
+GlyphTrace traceGlyph(const InkMask &ink, const RasterFrame &frame,
+                      const std::vector<Polyline> &kanjiVgStrokes, MatchStrategy strategy) {
+    GlyphTrace trace;
+    const Field toPaper = distanceToPaper(ink);
+    const Field depth = signedDepth(ink);
+    trace.halfWidth = std::max(2.0, typicalHalfWidth(toPaper, ink));
+    trace.fit = registerStrokes(ink, depth, kanjiVgStrokes, trace.halfWidth);
+
+    auto inTwips = [&](const Polyline &pixels) {
+        Polyline out;
+        for (Point p : pixels)
+            out.push_back(frame.toTwips(p));
+        return out;
+    };
+    std::vector<Polyline> fitted;
+    for (const Polyline &stroke : kanjiVgStrokes) {
+        Polyline placed;
+        for (Point p : stroke)
+            placed.push_back(trace.fit.apply(p));
+        trace.registered.push_back(inTwips(placed));
+        fitted.push_back(placed);
+    }
+    fitted = fitEachStroke(depth, fitted, trace.halfWidth);
+    const InkMask skeleton = pruneSpurs(thinInk(ink), 1.5 * trace.halfWidth);
+    const SkeletonGraph graph(skeleton, 0.2 * ink.width);
+
+    // First every stroke's match, so that each can keep off the others when it runs on.
+    std::vector<Polyline> lines(fitted.size()); // pixels
+    std::vector<std::vector<double>> radii(fitted.size());
+    trace.strokes.resize(fitted.size());
+    for (std::size_t i = 0; i < fitted.size(); ++i) {
+        const Polyline &placed = fitted[i];
+        trace.fitted.push_back(inTwips(placed));
+        BrushStroke &brush = trace.strokes[i];
+        const SkeletonPath match =
+            matchSkeleton(graph, placed, strategy, trace.halfWidth, ink.width);
+        const double matchedLength = polylineLength(match.points);
+        if (!match.found || match.points.size() < 2)
+            brush.note = "no ink near the stroke";
+        else if (match.matchedShare < 0.4)
+            brush.note = "less than 40 % of the stroke finds ink";
+        else if (match.jumped > 0.4 * matchedLength)
+            brush.note = "the stroke runs mostly outside the ink";
+        else if (match.meanDistance > 4 * trace.halfWidth)
+            brush.note = "the ink does not follow the stroke";
+        else
+            lines[i] = match.points;
+    }
+    for (std::size_t i = 0; i < fitted.size(); ++i) {
+        if (lines[i].empty())
+            continue;
+        std::vector<const Polyline *> others;
+        for (std::size_t j = 0; j < lines.size(); ++j)
+            if (j != i && !lines[j].empty())
+                others.push_back(&lines[j]);
+        const Field apart = distanceToLines(others, ink.width, ink.height);
+        // The brush often runs on beyond KanjiVG's ends: on along the skeleton, then along the
+        // ridge to the ink's edge (a skeleton stops short of round ends).
+        const double planned = polylineLength(fitted[i]);
+        const double limit = 0.8 * planned + 3 * trace.halfWidth;
+        const double keepOff = 1.5 * trace.halfWidth;
+        const double jumpReach = 0.15 * ink.width;
+        Polyline line = lines[i];
+        Polyline reversed(line.rbegin(), line.rend());
+        Polyline head = followSkeleton(skeleton, reversed, apart, keepOff, jumpReach, limit);
+        Polyline tail = followSkeleton(skeleton, line, apart, keepOff, jumpReach, limit);
+        Polyline full(head.rbegin(), head.rend());
+        full.insert(full.end(), line.begin(), line.end());
+        full.insert(full.end(), tail.begin(), tail.end());
+        full = smooth(full, 4);
+        const std::vector<Point> dir = tangents(full, 4);
+        const double tipLimit = 3 * trace.halfWidth + 4;
+        head = extendTip(depth, full.front(), dir.front() * -1.0, tipLimit);
+        tail = extendTip(depth, full.back(), dir.back(), tipLimit);
+        Polyline tipped(head.rbegin(), head.rend());
+        tipped.insert(tipped.end(), full.begin(), full.end());
+        tipped.insert(tipped.end(), tail.begin(), tail.end());
+        full = centreOnRidge(toPaper, resample(smooth(tipped, 2), kSampleSpacing), 4.0);
+        std::vector<double> r;
+        for (Point p : full)
+            r.push_back(std::max(0.0, toPaper.sample(p.x, p.y)));
+        lines[i] = full;
+        radii[i] = r;
+        trace.strokes[i].traced = true;
+    }
+
+    bridgeCrossings(lines, radii);
+    const double twipsPerPixel = 1 / frame.pixelsPerTwip();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        BrushStroke &brush = trace.strokes[i];
+        if (!brush.traced)
+            continue;
+        const std::vector<double> s = arcLengths(lines[i]);
+        // The distance runs between pixel centres; the ink's edge lies half a pixel nearer.
+        std::vector<double> r = radii[i];
+        for (double &v : r)
+            v = std::max(0.0, v - 0.5);
+        r = limitSlope(s, r, 0.9);
+        for (std::size_t p = 0; p < lines[i].size(); ++p) {
+            brush.centre.push_back(frame.toTwips(lines[i][p]));
+            brush.radius.push_back(r[p] * twipsPerPixel);
+        }
+    }
+    return trace;
+}
+
+} // namespace fudemaru::databuild
