@@ -1,6 +1,7 @@
 #include "settings/atomic_file.h"
 #include "settings/settings_record.h"
 #include "strokes/stroke_file.h"
+#include "tools/databuilder/brush_font.h"
 #include "tools/databuilder/builder.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,7 @@ protected:
         inputs_.kanjidic = root_ / "kanjidic2.xml";
         inputs_.speech = {synthesiser("synth.sh", kFakeSynthesiser), root_ / "dic",
                           root_ / "mei.htsvoice"};
+        inputs_.brushFont = kBrushFontFile; // from Debian, as set-up installs it
         options_.dataDir = root_ / "home";
         options_.plan.blockPrint = {"あ", "一"};
         options_.plan.semiCursiveHiragana = {"あ"};
@@ -119,9 +121,15 @@ TEST_F(BuilderTest, BuildsEveryFileTheSettingsAndTheCredits) {
 
     EXPECT_EQ(contents(options_.dataDir / u8(kSettingsFileName)), formatSettings(SettingsRecord{}));
     const std::string credits = contents(data() / "CREDITS.txt");
-    for (const char *needle :
-         {"KanjiVG", "CC BY-SA 3.0", "Mei", "CC BY 3.0", "KANJIDIC2", "2099-01", "Open JTalk"})
+    for (const char *needle : {"KanjiVG", "CC BY-SA 3.0", "Mei", "CC BY 3.0", "KANJIDIC2",
+                               "2099-01", "Open JTalk", "衡山毛筆フォント行書"})
         EXPECT_NE(credits.find(needle), std::string::npos) << needle;
+    // One row per semi-cursive kana, and the summary in the build report.
+    const std::string brushReport = contents(data() / "brush-report.txt");
+    for (const char *row : {"\nあ\t行ひ\t3\t", "\nア\tか\t2\t"})
+        EXPECT_NE(brushReport.find(row), std::string::npos) << brushReport;
+    EXPECT_NE(outcome.report.find("semi-cursive against the brush font: 2 kana"), std::string::npos)
+        << outcome.report;
     EXPECT_NE(progress_.str().find("7 / 7"), std::string::npos) << progress_.str();
     EXPECT_NE(outcome.report.find("stroke counts: 1 of 1 kanji agree"), std::string::npos)
         << outcome.report;
@@ -163,10 +171,12 @@ TEST_F(BuilderTest, NamesEveryMissingInputAndBuildsNothing) {
     options_.plan.blockPrint.push_back("い"); // not among the fixture's KanjiVG files
     inputs_.speech.program = root_ / "no-open-jtalk";
     inputs_.speech.voice = root_ / "no-voice.htsvoice";
+    inputs_.brushFont = root_ / "no-font.ttf";
     const BuildOutcome outcome = build();
     EXPECT_EQ(outcome.status, BuildStatus::Failed);
-    for (const std::string &needle : {std::string("「い」"), (root_ / "no-open-jtalk").string(),
-                                      (root_ / "no-voice.htsvoice").string()})
+    for (const std::string &needle :
+         {std::string("「い」"), (root_ / "no-open-jtalk").string(),
+          (root_ / "no-voice.htsvoice").string(), (root_ / "no-font.ttf").string()})
         EXPECT_NE(outcome.message.find(needle), std::string::npos) << outcome.message;
     EXPECT_EQ(outcome.message.find("「あ」"), std::string::npos);
     EXPECT_FALSE(fs::exists(data()));
@@ -184,6 +194,19 @@ TEST_F(BuilderTest, AFailedBuildLeavesTheOldDataWhole) {
     EXPECT_NE(outcome.message.find("voice data is broken"), std::string::npos) << outcome.message;
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(fs::exists(options_.dataDir / ".DATA.new"));
+}
+
+TEST_F(BuilderTest, RefusesAFontFileThatHoldsNoFontAndKeepsTheOldData) {
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    const auto before = snapshot();
+    writeText(root_ / "broken.ttf", "not a font\n");
+    inputs_.brushFont = root_ / "broken.ttf";
+    const BuildOutcome outcome = build();
+    EXPECT_EQ(outcome.status, BuildStatus::Failed);
+    EXPECT_NE(outcome.message.find("フォントを読めません: " + (root_ / "broken.ttf").string()),
+              std::string::npos)
+        << outcome.message;
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(BuilderTest, RefusesAKanjiWithoutAReading) {
