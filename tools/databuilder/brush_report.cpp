@@ -73,7 +73,8 @@ std::string brushSummaryLines(const BrushSummary &s) {
     out << "  goals met by " << s.meetingGoals << " of " << s.kana << " kana (median overlap goal "
         << (s.medianGoalMet ? "met" : "missed") << "); stroke order as KanjiVG's in "
         << s.keepingOrder << " of " << s.kana << "\n";
-    out << "  made-up brush: " << s.fallbackStrokes << " strokes in " << s.fallbackKana
+    out << "  made-up brush: " << s.fallbackStrokes
+        << (s.fallbackStrokes == 1 ? " stroke" : " strokes") << " in " << s.fallbackKana
         << " kana (see brush-report.txt)\n";
     return out.str();
 }

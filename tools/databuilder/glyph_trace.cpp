@@ -27,7 +27,7 @@ Point operator*(Point a, double k) {
     return {a.x * k, a.y * k};
 }
 double length(Point a) {
-    return std::hypot(a.x, a.y);
+    return std::sqrt(a.x * a.x + a.y * a.y);
 }
 Point unit(Point a) {
     const double n = length(a);
@@ -142,7 +142,10 @@ Polyline extendTip(const Field &depth, Point tip, Point heading, double limit) {
         }
         const Point next = at + bestDir;
         const double d = depth.sample(next.x, next.y);
-        if (d < kInInk || d > shallowest + 1.5)
+        // Out of a round end the depth falls as fast as the walk goes: the disc here already
+        // reaches the edge ahead, and past its centre the deepest way ahead turns back.
+        const double falling = depth.sample(at.x, at.y) - d;
+        if (d < kInInk || d > shallowest + 1.5 || falling > 0.85)
             break;
         shallowest = std::min(shallowest, d);
         at = next;
@@ -150,6 +153,32 @@ Polyline extendTip(const Field &depth, Point tip, Point heading, double limit) {
         out.push_back(at);
     }
     return out;
+}
+
+// Drops points from both ends of a line while their disc lies inside the disc of a point a
+// little further in: a round end is drawn whole by the disc of the last point a half-width short
+// of it, and the points beyond (where the ridge fans out) would only wander.
+void trimCoveredEnds(Polyline &line, std::vector<double> &radius) {
+    auto covered = [&](std::size_t end, int inward) {
+        for (int k = 1; k <= 30; ++k) {
+            const auto j = static_cast<std::ptrdiff_t>(end) + inward * k;
+            if (j < 0 || j >= static_cast<std::ptrdiff_t>(line.size()))
+                return false;
+            const std::size_t o = static_cast<std::size_t>(j);
+            if (radius[end] + length(line[end] - line[o]) <= radius[o] + 0.25)
+                return true;
+        }
+        return false;
+    };
+    std::size_t first = 0, last = line.size() - 1;
+    while (last > first + 1 && covered(first, 1))
+        ++first;
+    while (last > first + 1 && covered(last, -1))
+        --last;
+    line = Polyline(line.begin() + static_cast<std::ptrdiff_t>(first),
+                    line.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    radius = std::vector<double>(radius.begin() + static_cast<std::ptrdiff_t>(first),
+                                 radius.begin() + static_cast<std::ptrdiff_t>(last) + 1);
 }
 
 double distanceToPolyline(Point p, const Polyline &line, std::size_t skipFrom = 1,
@@ -232,6 +261,8 @@ void bridgeCrossings(std::vector<Polyline> &lines, std::vector<std::vector<doubl
         }
     }
 }
+
+} // namespace
 
 // The pixels of a skeleton as a graph: steps to 8-neighbours, and jumps from the free ends of
 // lines over paper to other lines (a dry brush breaks a stroke into pieces).
@@ -330,6 +361,8 @@ private:
     int cols_ = 1;
     std::vector<std::vector<int>> buckets_;
 };
+
+namespace {
 
 struct SkeletonPath {
     Polyline points;         // pixel centres, jumps filled in with straight runs
@@ -778,6 +811,16 @@ std::vector<double> limitSlope(const std::vector<double> &s, std::vector<double>
     return radius;
 }
 
+std::vector<Point> ridgePoints(const InkMask &skeleton) {
+    std::vector<Point> out;
+    int n = 0;
+    for (int y = 0; y < skeleton.height; ++y)
+        for (int x = 0; x < skeleton.width; ++x)
+            if (skeleton.at(x, y) && n++ % 3 == 0)
+                out.push_back({x + 0.5, y + 0.5});
+    return out;
+}
+
 InkMask cleanGlyphInk(const InkMask &raw) {
     const double area = double(raw.width) * raw.height;
     InkMask mask = closeGaps(raw, 1.5);
@@ -796,21 +839,38 @@ double typicalHalfWidth(const Field &distance, const InkMask &mask) {
     return count > 0 ? 2 * sum / static_cast<double>(count) : 0;
 }
 
-double registrationScore(const Field &depth, const std::vector<Polyline> &strokes,
-                         const Registration &fit, double cap) {
+double registrationScore(const Field &depth, const std::vector<Point> &ridge,
+                         const std::vector<Polyline> &strokes, const Registration &fit,
+                         double cap) {
+    std::vector<Polyline> placed;
     double sum = 0;
     std::size_t count = 0;
-    for (const Polyline &stroke : strokes)
+    for (const Polyline &stroke : strokes) {
+        placed.emplace_back();
         for (Point p : resample(stroke, 1.0)) {
             const Point q = fit.apply(p);
             sum += std::clamp(depth.sample(q.x, q.y), -2 * cap, cap);
+            placed.back().push_back(q);
             ++count;
         }
-    return count > 0 ? sum / static_cast<double>(count) : 0;
+    }
+    if (count == 0)
+        return 0;
+    double apart = 0;
+    for (Point r : ridge) {
+        double nearest = 2 * cap;
+        for (const Polyline &line : placed)
+            for (std::size_t i = 1; i < line.size(); ++i)
+                nearest = std::min(nearest, distanceToSegment(r, line[i - 1], line[i]));
+        apart += nearest;
+    }
+    const double meanApart = ridge.empty() ? 0 : apart / static_cast<double>(ridge.size());
+    return sum / static_cast<double>(count) - meanApart;
 }
 
 Registration registerStrokes(const InkMask &ink, const Field &depth,
-                             const std::vector<Polyline> &strokes, double halfWidth) {
+                             const std::vector<Point> &ridge, const std::vector<Polyline> &strokes,
+                             double halfWidth) {
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
     for (const Polyline &line : strokes)
         for (Point p : line) {
@@ -852,7 +912,7 @@ Registration registerStrokes(const InkMask &ink, const Field &depth,
         return std::fabs(v[0] / start[0] - 1) <= 0.25 && std::fabs(v[1] / start[1] - 1) <= 0.25 &&
                std::fabs(v[2]) <= 0.08 * ink.width && std::fabs(v[3]) <= 0.08 * ink.height;
     };
-    double score = registrationScore(depth, strokes, make(params), halfWidth);
+    double score = registrationScore(depth, ridge, strokes, make(params), halfWidth);
     double step[4] = {0.08 * sx, 0.08 * sy, 0.03 * ink.width, 0.03 * ink.height};
     for (int level = 0; level < 6; ++level) {
         for (bool improved = true; improved;) {
@@ -864,7 +924,8 @@ Registration registerStrokes(const InkMask &ink, const Field &depth,
                     trial[p] += sign * step[p];
                     if (!allowed(trial))
                         continue;
-                    const double s = registrationScore(depth, strokes, make(trial), halfWidth);
+                    const double s =
+                        registrationScore(depth, ridge, strokes, make(trial), halfWidth);
                     if (s > score + 1e-9) {
                         score = s;
                         std::copy(trial, trial + 4, params);
@@ -878,31 +939,51 @@ Registration registerStrokes(const InkMask &ink, const Field &depth,
     return make(params);
 }
 
+TraceSetup setUpTrace(const InkMask &ink, const RasterFrame &frame,
+                      const std::vector<Polyline> &kanjiVgStrokes) {
+    TraceSetup setup;
+    setup.frame = frame;
+    setup.size = ink.width;
+    setup.toPaper = distanceToPaper(ink);
+    setup.depth = signedDepth(ink);
+    setup.halfWidth = std::max(2.0, typicalHalfWidth(setup.toPaper, ink));
+    setup.skeleton = pruneSpurs(thinInk(ink), 1.5 * setup.halfWidth);
+    setup.fit = registerStrokes(ink, setup.depth, ridgePoints(setup.skeleton), kanjiVgStrokes,
+                                setup.halfWidth);
+    for (const Polyline &stroke : kanjiVgStrokes) {
+        Polyline placed;
+        for (Point p : stroke)
+            placed.push_back(setup.fit.apply(p));
+        setup.registered.push_back(placed);
+    }
+    setup.fitted = fitEachStroke(setup.depth, setup.registered, setup.halfWidth);
+    setup.graph = std::make_shared<const SkeletonGraph>(setup.skeleton, 0.2 * ink.width);
+    return setup;
+}
+
 GlyphTrace traceGlyph(const InkMask &ink, const RasterFrame &frame,
                       const std::vector<Polyline> &kanjiVgStrokes, MatchStrategy strategy) {
-    GlyphTrace trace;
-    const Field toPaper = distanceToPaper(ink);
-    const Field depth = signedDepth(ink);
-    trace.halfWidth = std::max(2.0, typicalHalfWidth(toPaper, ink));
-    trace.fit = registerStrokes(ink, depth, kanjiVgStrokes, trace.halfWidth);
+    return traceGlyph(setUpTrace(ink, frame, kanjiVgStrokes), strategy);
+}
 
+GlyphTrace traceGlyph(const TraceSetup &setup, MatchStrategy strategy) {
+    GlyphTrace trace;
+    const RasterFrame &frame = setup.frame;
+    const Field &toPaper = setup.toPaper;
+    const Field &depth = setup.depth;
+    const InkMask &skeleton = setup.skeleton;
+    const SkeletonGraph &graph = *setup.graph;
+    const std::vector<Polyline> &fitted = setup.fitted;
+    trace.halfWidth = setup.halfWidth;
+    trace.fit = setup.fit;
     auto inTwips = [&](const Polyline &pixels) {
         Polyline out;
         for (Point p : pixels)
             out.push_back(frame.toTwips(p));
         return out;
     };
-    std::vector<Polyline> fitted;
-    for (const Polyline &stroke : kanjiVgStrokes) {
-        Polyline placed;
-        for (Point p : stroke)
-            placed.push_back(trace.fit.apply(p));
+    for (const Polyline &placed : setup.registered)
         trace.registered.push_back(inTwips(placed));
-        fitted.push_back(placed);
-    }
-    fitted = fitEachStroke(depth, fitted, trace.halfWidth);
-    const InkMask skeleton = pruneSpurs(thinInk(ink), 1.5 * trace.halfWidth);
-    const SkeletonGraph graph(skeleton, 0.2 * ink.width);
 
     // First every stroke's match, so that each can keep off the others when it runs on.
     std::vector<Polyline> lines(fitted.size()); // pixels
@@ -913,7 +994,7 @@ GlyphTrace traceGlyph(const InkMask &ink, const RasterFrame &frame,
         trace.fitted.push_back(inTwips(placed));
         BrushStroke &brush = trace.strokes[i];
         const SkeletonPath match =
-            matchSkeleton(graph, placed, strategy, trace.halfWidth, ink.width);
+            matchSkeleton(graph, placed, strategy, trace.halfWidth, setup.size);
         const double matchedLength = polylineLength(match.points);
         if (!match.found || match.points.size() < 2)
             brush.note = "no ink near the stroke";
@@ -933,13 +1014,13 @@ GlyphTrace traceGlyph(const InkMask &ink, const RasterFrame &frame,
         for (std::size_t j = 0; j < lines.size(); ++j)
             if (j != i && !lines[j].empty())
                 others.push_back(&lines[j]);
-        const Field apart = distanceToLines(others, ink.width, ink.height);
+        const Field apart = distanceToLines(others, setup.size, setup.size);
         // The brush often runs on beyond KanjiVG's ends: on along the skeleton, then along the
         // ridge to the ink's edge (a skeleton stops short of round ends).
         const double planned = polylineLength(fitted[i]);
         const double limit = 0.8 * planned + 3 * trace.halfWidth;
         const double keepOff = 1.5 * trace.halfWidth;
-        const double jumpReach = 0.15 * ink.width;
+        const double jumpReach = 0.15 * setup.size;
         Polyline line = lines[i];
         Polyline reversed(line.rbegin(), line.rend());
         Polyline head = followSkeleton(skeleton, reversed, apart, keepOff, jumpReach, limit);
@@ -976,6 +1057,7 @@ GlyphTrace traceGlyph(const InkMask &ink, const RasterFrame &frame,
         for (double &v : r)
             v = std::max(0.0, v - 0.5);
         r = limitSlope(s, r, 0.9);
+        trimCoveredEnds(lines[i], r);
         for (std::size_t p = 0; p < lines[i].size(); ++p) {
             brush.centre.push_back(frame.toTwips(lines[i][p]));
             brush.radius.push_back(r[p] * twipsPerPixel);

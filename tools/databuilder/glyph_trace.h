@@ -3,6 +3,7 @@
 #include "tools/databuilder/ink_map.h"
 #include "tools/databuilder/svg_path.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,17 +30,24 @@ struct Registration {
     Point apply(Point p) const { return {p.x * scaleX + shiftX, p.y * scaleY + shiftY}; }
 };
 
-// How well strokes (KanjiVG units) mapped by `fit` lie in the ink: the mean depth into the ink
-// at points every unit along them, each depth capped at `cap` pixels (and at -2 × cap outside),
-// so a stroke the font drops cannot outweigh the rest.
-double registrationScore(const Field &depth, const std::vector<Polyline> &strokes,
-                         const Registration &fit, double cap);
+// Every third pixel of a skeleton (thinInk), as pixel centres: what the registration checks
+// the strokes cover.
+std::vector<Point> ridgePoints(const InkMask &skeleton);
+
+// How well strokes (KanjiVG units) mapped by `fit` match the ink: the mean depth into the ink at
+// points every unit along them, each capped at `cap` pixels (and at -2 × cap on paper, so a
+// stroke the font drops cannot outweigh the rest), less the mean distance from the `ridge` points
+// to the nearest of those points, each capped at 2 × cap (so the strokes cannot shrink into the
+// middle of the ink).
+double registrationScore(const Field &depth, const std::vector<Point> &ridge,
+                         const std::vector<Polyline> &strokes, const Registration &fit, double cap);
 
 // Lays the strokes' box onto the ink's box shrunk by `halfWidth` on every side (the centre lines
 // stop half a stroke short of the ink's edge), then searches scale (±25 %) and shift (±8 % of
 // the raster) for the highest registrationScore with `halfWidth` as the cap.
 Registration registerStrokes(const InkMask &ink, const Field &depth,
-                             const std::vector<Polyline> &strokes, double halfWidth);
+                             const std::vector<Point> &ridge, const std::vector<Polyline> &strokes,
+                             double halfWidth);
 
 // One stroke as the brush draws it: a centre line (twips) and the pen radius (twips) at each of
 // its points.
@@ -62,6 +70,29 @@ struct GlyphTrace {
 // wins), or by shape (a line running the stroke's way wins even when the brush moved it).
 enum class MatchStrategy { Nearness, Shape };
 
+class SkeletonGraph;
+
+// What a trace needs of a glyph that does not depend on the match strategy, worked out once: the
+// ink's distances, skeleton and typical half-width, and KanjiVG's strokes laid onto it (pixels),
+// by the registration for the whole glyph and then each stroke on its own.
+struct TraceSetup {
+    RasterFrame frame;
+    int size = 0; // pixels across the raster
+    Field toPaper;
+    Field depth;
+    InkMask skeleton;
+    double halfWidth = 0;
+    Registration fit;
+    std::vector<Polyline> registered;
+    std::vector<Polyline> fitted;
+    std::shared_ptr<const SkeletonGraph> graph;
+};
+
+// The setup for tracing KanjiVG's strokes (KanjiVG units) on `ink` (rasterised in `frame`,
+// cleaned).
+TraceSetup setUpTrace(const InkMask &ink, const RasterFrame &frame,
+                      const std::vector<Polyline> &kanjiVgStrokes);
+
 // Follows every KanjiVG stroke (KanjiVG units, drawing order) along the glyph's ink (`ink`
 // rasterised in `frame`, cleaned): registration for the whole glyph, then for each stroke on its
 // own; a match of each stroke to a path through the ink's skeleton (`strategy`); each path run on
@@ -70,6 +101,9 @@ enum class MatchStrategy { Nearness, Shape };
 // finds no path through the ink (the font drops or moves it) is left untraced with a note.
 GlyphTrace traceGlyph(const InkMask &ink, const RasterFrame &frame,
                       const std::vector<Polyline> &kanjiVgStrokes, MatchStrategy strategy);
+
+// The same from a setup made once for several strategies.
+GlyphTrace traceGlyph(const TraceSetup &setup, MatchStrategy strategy);
 
 // Evenly spaced points along a line, about `spacing` apart, first and last kept.
 Polyline resample(const Polyline &line, double spacing);

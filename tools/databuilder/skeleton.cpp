@@ -1,5 +1,6 @@
 #include "tools/databuilder/skeleton.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -67,46 +68,42 @@ int inkRuns(const InkMask &mask, int x, int y) {
 
 InkMask pruneSpurs(const InkMask &skeleton, double minLength) {
     InkMask mask = skeleton;
-    for (int round = 0; round < 2; ++round) {
-        // Forks split the lines into branches; a branch with a free end that meets a fork and is
-        // short is a spur.
-        std::vector<std::uint8_t> fork(mask.ink.size(), 0), seen(mask.ink.size(), 0);
-        for (int y = 0; y < mask.height; ++y)
-            for (int x = 0; x < mask.width; ++x)
-                fork[mask.index(x, y)] = mask.at(x, y) && inkRuns(mask, x, y) >= 3;
-        std::vector<std::pair<int, int>> stack, branch;
+    std::vector<std::pair<int, int>> branch;
+    for (int round = 0; round < 2; ++round)
         for (int y0 = 0; y0 < mask.height; ++y0)
             for (int x0 = 0; x0 < mask.width; ++x0) {
-                const std::size_t start = mask.index(x0, y0);
-                if (!mask.ink[start] || fork[start] || seen[start])
+                if (!mask.at(x0, y0) || inkRuns(mask, x0, y0) != 1)
                     continue;
-                branch.clear();
-                stack.assign(1, {x0, y0});
-                seen[start] = 1;
-                bool freeEnd = false, meetsFork = false;
-                while (!stack.empty()) {
-                    const auto [x, y] = stack.back();
-                    stack.pop_back();
-                    branch.push_back({x, y});
-                    freeEnd = freeEnd || inkRuns(mask, x, y) <= 1;
+                // Walk from the free end until the next pixel would be a fork.
+                branch.assign(1, {x0, y0});
+                auto onBranch = [&](int x, int y) {
+                    return std::find(branch.begin(), branch.end(), std::pair{x, y}) != branch.end();
+                };
+                bool fork = false;
+                double walked = 0;
+                while (walked < minLength) {
+                    const auto [x, y] = branch.back();
+                    int nx = -1, ny = -1;
                     for (int i = 0; i < 8; ++i) {
-                        const int nx = x + kDx[i], ny = y + kDy[i];
-                        if (!mask.at(nx, ny))
+                        const int qx = x + kDx[i], qy = y + kDy[i];
+                        if (!mask.at(qx, qy) || onBranch(qx, qy))
                             continue;
-                        const std::size_t at = mask.index(nx, ny);
-                        if (fork[at]) {
-                            meetsFork = true;
-                        } else if (!seen[at]) {
-                            seen[at] = 1;
-                            stack.push_back({nx, ny});
-                        }
+                        if (inkRuns(mask, qx, qy) >= 3)
+                            fork = true;
+                        // Side neighbours first: a diagonal one beside them is a corner.
+                        if (nx < 0 || (kDx[i] == 0 || kDy[i] == 0))
+                            if (nx < 0 || (nx != x && ny != y))
+                                nx = qx, ny = qy;
                     }
+                    if (fork || nx < 0)
+                        break; // at a fork, or the other end of a line without one
+                    walked += (nx != x && ny != y) ? 1.41421356 : 1.0;
+                    branch.push_back({nx, ny});
                 }
-                if (freeEnd && meetsFork && static_cast<double>(branch.size()) < minLength)
+                if (fork && walked < minLength)
                     for (const auto &[bx, by] : branch)
                         mask.set(bx, by, false);
             }
-    }
     return mask;
 }
 

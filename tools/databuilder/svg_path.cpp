@@ -96,7 +96,8 @@ Point lerp(Point a, Point b, double t) {
 }
 
 double distance(Point a, Point b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 void flattenCubic(Point p0, Point p1, Point p2, Point p3, double tolerance, int depth,

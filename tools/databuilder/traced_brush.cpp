@@ -116,9 +116,10 @@ TracedKana traceSemiCursive(const KanjiVgGlyph &kanjiVg, const BrushFont &font, 
             best = std::move(candidate);
         first = false;
     };
+    const TraceSetup setup = setUpTrace(ink, frame, curves);
     GlyphTrace lastTrace;
     for (MatchStrategy strategy : {MatchStrategy::Nearness, MatchStrategy::Shape}) {
-        const GlyphTrace trace = traceGlyph(ink, frame, curves, strategy);
+        const GlyphTrace trace = traceGlyph(setup, strategy);
         TracedKana candidate;
         candidate.method =
             strategy == MatchStrategy::Nearness ? TraceMethod::Nearness : TraceMethod::Shape;
