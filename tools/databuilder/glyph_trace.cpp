@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <queue>
 
@@ -856,12 +857,31 @@ double registrationScore(const Field &depth, const std::vector<Point> &ridge,
     }
     if (count == 0)
         return 0;
+    // Segments filed by the cells of a grid as wide as the farthest distance counted, so each
+    // ridge point looks at its own cell and the eight round it.
+    const double cell = 2 * cap;
+    std::map<std::pair<int, int>, std::vector<std::pair<Point, Point>>> cells;
+    auto cellOf = [&](Point p) {
+        return std::pair{static_cast<int>(std::floor(p.x / cell)),
+                         static_cast<int>(std::floor(p.y / cell))};
+    };
+    for (const Polyline &line : placed)
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            const auto [ax, ay] = cellOf(line[i - 1]);
+            const auto [bx, by] = cellOf(line[i]);
+            for (int cy = std::min(ay, by); cy <= std::max(ay, by); ++cy)
+                for (int cx = std::min(ax, bx); cx <= std::max(ax, bx); ++cx)
+                    cells[{cx, cy}].push_back({line[i - 1], line[i]});
+        }
     double apart = 0;
     for (Point r : ridge) {
         double nearest = 2 * cap;
-        for (const Polyline &line : placed)
-            for (std::size_t i = 1; i < line.size(); ++i)
-                nearest = std::min(nearest, distanceToSegment(r, line[i - 1], line[i]));
+        const auto [rx, ry] = cellOf(r);
+        for (int cy = ry - 1; cy <= ry + 1; ++cy)
+            for (int cx = rx - 1; cx <= rx + 1; ++cx)
+                if (const auto found = cells.find({cx, cy}); found != cells.end())
+                    for (const auto &[a, b] : found->second)
+                        nearest = std::min(nearest, distanceToSegment(r, a, b));
         apart += nearest;
     }
     const double meanApart = ridge.empty() ? 0 : apart / static_cast<double>(ridge.size());
@@ -939,7 +959,7 @@ Registration registerStrokes(const InkMask &ink, const Field &depth,
     return make(params);
 }
 
-TraceSetup setUpTrace(const InkMask &ink, const RasterFrame &frame,
+TraceSetup layOntoInk(const InkMask &ink, const RasterFrame &frame,
                       const std::vector<Polyline> &kanjiVgStrokes) {
     TraceSetup setup;
     setup.frame = frame;
@@ -956,6 +976,12 @@ TraceSetup setUpTrace(const InkMask &ink, const RasterFrame &frame,
             placed.push_back(setup.fit.apply(p));
         setup.registered.push_back(placed);
     }
+    return setup;
+}
+
+TraceSetup setUpTrace(const InkMask &ink, const RasterFrame &frame,
+                      const std::vector<Polyline> &kanjiVgStrokes) {
+    TraceSetup setup = layOntoInk(ink, frame, kanjiVgStrokes);
     setup.fitted = fitEachStroke(setup.depth, setup.registered, setup.halfWidth);
     setup.graph = std::make_shared<const SkeletonGraph>(setup.skeleton, 0.2 * ink.width);
     return setup;

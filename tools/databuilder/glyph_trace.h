@@ -88,7 +88,13 @@ struct TraceSetup {
     std::shared_ptr<const SkeletonGraph> graph;
 };
 
-// The setup for tracing KanjiVG's strokes (KanjiVG units) on `ink` (rasterised in `frame`,
+// The first part of the setup: the ink's distances and skeleton, and KanjiVG's strokes (KanjiVG
+// units) laid onto the ink (rasterised in `frame`, cleaned) by the registration for the whole
+// glyph; `fitted` and `graph` stay empty.
+TraceSetup layOntoInk(const InkMask &ink, const RasterFrame &frame,
+                      const std::vector<Polyline> &kanjiVgStrokes);
+
+// The whole setup for tracing KanjiVG's strokes (KanjiVG units) on `ink` (rasterised in `frame`,
 // cleaned).
 TraceSetup setUpTrace(const InkMask &ink, const RasterFrame &frame,
                       const std::vector<Polyline> &kanjiVgStrokes);

@@ -22,37 +22,41 @@ int inkNeighbours(const InkMask &mask, int x, int y) {
 
 InkMask thinInk(const InkMask &ink) {
     InkMask mask = ink;
+    // Only ink pixels can go; the list shrinks as they do.
+    std::vector<std::pair<int, int>> alive;
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x)
+            if (mask.at(x, y))
+                alive.push_back({x, y});
     std::vector<std::size_t> doomed;
     for (bool changed = true; changed;) {
         changed = false;
         for (int step = 0; step < 2; ++step) {
             doomed.clear();
-            for (int y = 0; y < mask.height; ++y)
-                for (int x = 0; x < mask.width; ++x) {
-                    if (!mask.at(x, y))
-                        continue;
-                    std::array<bool, 8> p{};
-                    int count = 0;
-                    for (int i = 0; i < 8; ++i) {
-                        p[i] = mask.at(x + kDx[i], y + kDy[i]);
-                        count += p[i];
-                    }
-                    if (count < 2 || count > 6)
-                        continue;
-                    int rises = 0;
-                    for (int i = 0; i < 8; ++i)
-                        rises += !p[i] && p[(i + 1) % 8];
-                    if (rises != 1)
-                        continue;
-                    // p[0] = N, p[2] = E, p[4] = S, p[6] = W.
-                    const bool keep = step == 0 ? (p[0] && p[2] && p[4]) || (p[2] && p[4] && p[6])
-                                                : (p[0] && p[2] && p[6]) || (p[0] && p[4] && p[6]);
-                    if (!keep)
-                        doomed.push_back(mask.index(x, y));
+            for (const auto &[x, y] : alive) {
+                std::array<bool, 8> p{};
+                int count = 0;
+                for (int i = 0; i < 8; ++i) {
+                    p[i] = mask.at(x + kDx[i], y + kDy[i]);
+                    count += p[i];
                 }
+                if (count < 2 || count > 6)
+                    continue;
+                int rises = 0;
+                for (int i = 0; i < 8; ++i)
+                    rises += !p[i] && p[(i + 1) % 8];
+                if (rises != 1)
+                    continue;
+                // p[0] = N, p[2] = E, p[4] = S, p[6] = W.
+                const bool keep = step == 0 ? (p[0] && p[2] && p[4]) || (p[2] && p[4] && p[6])
+                                            : (p[0] && p[2] && p[6]) || (p[0] && p[4] && p[6]);
+                if (!keep)
+                    doomed.push_back(mask.index(x, y));
+            }
             for (std::size_t i : doomed)
                 mask.ink[i] = 0;
             changed = changed || !doomed.empty();
+            std::erase_if(alive, [&](const auto &xy) { return !mask.at(xy.first, xy.second); });
         }
     }
     return mask;

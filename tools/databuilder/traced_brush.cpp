@@ -88,6 +88,26 @@ double madeUpBelly(double halfWidth, const RasterFrame &frame) {
 
 } // namespace
 
+std::vector<Polyline> kanjiVgOnGlyph(const KanjiVgGlyph &kanjiVg, const BrushFont &font, char32_t c,
+                                     const AnimatorProfile &animator) {
+    const QPainterPath outline = font.placedOutline(c, animator.width, animator.height);
+    if (outline.isEmpty())
+        return {};
+    const RasterFrame frame = centredSquare(animator.width, animator.height, kTraceRaster);
+    std::vector<Polyline> curves;
+    for (const SubPath &stroke : kanjiVg.strokes)
+        curves.push_back(flatten(stroke, kFlattenTolerance));
+    const TraceSetup setup =
+        layOntoInk(cleanGlyphInk(rasteriseOutline(outline, frame)), frame, curves);
+    std::vector<Polyline> out;
+    for (const Polyline &placed : setup.registered) {
+        out.emplace_back();
+        for (Point p : placed)
+            out.back().push_back(frame.toTwips(p));
+    }
+    return out;
+}
+
 TracedKana traceSemiCursive(const KanjiVgGlyph &kanjiVg, const BrushFont &font, char32_t c,
                             const AnimatorProfile &animator) {
     const QPainterPath outline = font.placedOutline(c, animator.width, animator.height);

@@ -45,6 +45,12 @@ InkMask brushGlyphInk(const BrushFont &font, char32_t c, const AnimatorProfile &
 // knots that keep every radius within kTracedRadiusTolerance.
 BrushProfile tracedProfile(const BrushStroke &stroke);
 
+// KanjiVG's strokes of `c` (twips) laid onto its brush glyph as the tracer lays them before it
+// moves any stroke on its own: what the stroke order is checked against. Empty when the font has
+// no glyph.
+std::vector<Polyline> kanjiVgOnGlyph(const KanjiVgGlyph &kanjiVg, const BrushFont &font, char32_t c,
+                                     const AnimatorProfile &animator);
+
 // Traces the KanjiVG strokes of `c` onto its brush glyph (each match strategy in turn), gives
 // untraced strokes the made-up brush on their centre line laid onto the glyph, paces the records,
 // and measures them against the glyph (kFidelityRaster) and against KanjiVG's stroke order. Of
