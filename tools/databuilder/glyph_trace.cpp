@@ -543,11 +543,13 @@ SkeletonPath matchSkeleton(const SkeletonGraph &graph, const Polyline &stroke,
 // followed whatever its turns (connected ink without a fork is one movement of the brush); at a
 // fork the branch heading on most nearly the way the line was going, within 60°, is taken; at a
 // free end the walk jumps a dry gap of up to `jumpReach` pixels to ink that lies ahead within
-// 30°. It stops where it comes within `keepOff` pixels of another stroke (`others`: distance to
-// them), and after `limit` pixels. A one-pixel line steps in eight directions only, so each
-// neighbour is judged by where a short walk from it leads. Returns the new points.
+// 30°. It may cross another stroke (`others`: distance to them, `keepOff` pixels counting as on
+// them) or its own line going straight on (within 45°), but where it runs on for more than
+// `crossing` pixels there, or ends there, it is cut back to where it came: the brush went into
+// that stroke, not across it. At most `limit` pixels. A one-pixel line steps in eight directions
+// only, so each neighbour is judged by where a short walk from it leads. Returns the new points.
 Polyline followSkeleton(const InkMask &skeleton, const Polyline &line, const Field &others,
-                        double keepOff, double jumpReach, double limit) {
+                        double keepOff, double crossing, double jumpReach, double limit) {
     Polyline out;
     if (line.size() < 2)
         return out;
@@ -557,13 +559,17 @@ Polyline followSkeleton(const InkMask &skeleton, const Polyline &line, const Fie
     int y = static_cast<int>(std::floor(line.back().y));
     if (!skeleton.at(x, y))
         return out;
-    // The line's own pixels are not to be walked back into.
-    std::vector<std::uint8_t> seen(skeleton.ink.size(), 0);
-    for (Point p : line) {
-        const int px = static_cast<int>(std::floor(p.x)), py = static_cast<int>(std::floor(p.y));
+    // The line's own pixels: those near its end lie behind the walk and are never entered;
+    // farther ones may be crossed.
+    std::vector<std::uint8_t> own(skeleton.ink.size(), 0), walkedOn(skeleton.ink.size(), 0);
+    const std::vector<double> along = arcLengths(line);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const int px = static_cast<int>(std::floor(line[i].x));
+        const int py = static_cast<int>(std::floor(line[i].y));
         if (skeleton.inside(px, py))
-            seen[skeleton.index(px, py)] = 1;
+            (along.back() - along[i] < crossing ? walkedOn : own)[skeleton.index(px, py)] = 1;
     }
+    walkedOn[skeleton.index(x, y)] = 1;
     // Where a walk of a few pixels from (sx, sy), never back, ends.
     auto lookAhead = [&](int sx, int sy) {
         std::vector<std::size_t> walk{skeleton.index(x, y), skeleton.index(sx, sy)};
@@ -574,7 +580,7 @@ Polyline followSkeleton(const InkMask &skeleton, const Polyline &line, const Fie
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int qx = cx + dx, qy = cy + dy;
                     if ((dx == 0 && dy == 0) || !skeleton.at(qx, qy) ||
-                        seen[skeleton.index(qx, qy)] ||
+                        walkedOn[skeleton.index(qx, qy)] ||
                         std::find(walk.begin(), walk.end(), skeleton.index(qx, qy)) != walk.end())
                         continue;
                     nx = qx, ny = qy;
@@ -587,41 +593,55 @@ Polyline followSkeleton(const InkMask &skeleton, const Polyline &line, const Fie
         }
         return Point{double(cx - x), double(cy - y)};
     };
-    auto blocked = [&](double px, double py) { return others.sample(px, py) < keepOff; };
+    auto onAStroke = [&](int px, int py) {
+        return own[skeleton.index(px, py)] || others.sample(px + 0.5, py + 0.5) < keepOff;
+    };
+    std::size_t zoneFrom = 0; // out's size when the walk entered a stroke
+    double inZone = 0;
     for (double walked = 0; walked < limit;) {
         struct Option {
             int x, y;
             Point ahead;
+            double dot;
         };
-        std::vector<Option> options;
+        std::vector<Option> options, onOwnLine;
         for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if ((dx != 0 || dy != 0) && skeleton.at(x + dx, y + dy) &&
-                    !seen[skeleton.index(x + dx, y + dy)])
-                    options.push_back({x + dx, y + dy, lookAhead(x + dx, y + dy)});
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int qx = x + dx, qy = y + dy;
+                if ((dx == 0 && dy == 0) || !skeleton.at(qx, qy) ||
+                    walkedOn[skeleton.index(qx, qy)])
+                    continue;
+                const Point ahead = lookAhead(qx, qy);
+                const double dot =
+                    (ahead.x * dir.x + ahead.y * dir.y) / std::max(1.0, length(ahead));
+                (own[skeleton.index(qx, qy)] ? onOwnLine : options).push_back({qx, qy, ahead, dot});
+            }
         bool fork = false;
         for (const Option &o : options)
             fork = fork || length(o.ahead - options.front().ahead) > 2.5;
         int bx = -1, by = -1;
         double bestDot = fork ? 0.5 : -0.5; // cos 60°; without a fork anything but back
-        for (const Option &o : options) {
-            const double dot =
-                (o.ahead.x * dir.x + o.ahead.y * dir.y) / std::max(1.0, length(o.ahead));
-            if (dot > bestDot) {
-                bestDot = dot;
-                bx = o.x, by = o.y;
-            }
-        }
-        if (bx < 0 && options.empty()) {
-            // A free end: the nearest unseen skeleton pixel ahead across the gap.
-            double nearest = jumpReach;
-            const int r = static_cast<int>(std::ceil(jumpReach));
+        for (const Option &o : options)
+            if (o.dot > bestDot)
+                bestDot = o.dot, bx = o.x, by = o.y;
+        for (const Option &o : onOwnLine)
+            if (o.dot > std::max(bestDot, 0.707))
+                bestDot = o.dot, bx = o.x, by = o.y;
+        if (bx < 0) {
+            // A free end: the nearest skeleton pixel ahead across the gap. A fork where no
+            // branch goes on (where the line meets another stroke the skeleton turns along it):
+            // the nearest skeleton pixel ahead beyond that stroke, straight across it.
+            const bool freeEnd = options.empty() && onOwnLine.empty();
+            double nearest = freeEnd ? jumpReach : 2 * keepOff + 2;
+            const int r = static_cast<int>(std::ceil(nearest));
             for (int dy = -r; dy <= r; ++dy)
                 for (int dx = -r; dx <= r; ++dx) {
-                    const double d = std::hypot(dx, dy);
+                    const double d = std::sqrt(double(dx * dx + dy * dy));
                     if (d < 2 || d >= nearest || !skeleton.at(x + dx, y + dy) ||
-                        seen[skeleton.index(x + dx, y + dy)] ||
-                        (dx * dir.x + dy * dir.y) / d < 0.866)
+                        walkedOn[skeleton.index(x + dx, y + dy)] ||
+                        own[skeleton.index(x + dx, y + dy)] ||
+                        (dx * dir.x + dy * dir.y) / d < 0.866 ||
+                        (!freeEnd && onAStroke(x + dx, y + dy)))
                         continue;
                     nearest = d;
                     bx = x + dx, by = y + dy;
@@ -633,18 +653,30 @@ Polyline followSkeleton(const InkMask &skeleton, const Polyline &line, const Fie
                     out.push_back(from + (to - from) * (double(p) / pieces));
             }
         }
-        if (bx < 0 || blocked(bx + 0.5, by + 0.5))
+        if (bx < 0)
             break;
-        walked += std::hypot(bx - x, by - y);
+        const double step = std::sqrt(double((bx - x) * (bx - x) + (by - y) * (by - y)));
+        walked += step;
         x = bx, y = by;
-        seen[skeleton.index(x, y)] = 1;
+        walkedOn[skeleton.index(x, y)] = 1;
+        if (onAStroke(x, y)) {
+            if (inZone == 0)
+                zoneFrom = out.size();
+            inZone += step;
+        } else {
+            inZone = 0;
+        }
         out.push_back({x + 0.5, y + 0.5});
+        if (inZone > crossing)
+            break;
         // The heading over the last few pixels walked.
         const std::size_t m = out.size();
         const Point back = m > 6 ? out[m - 7] : line.back();
         if (length(out.back() - back) > 2)
             dir = unit(out.back() - back);
     }
+    if (inZone > 0)
+        out.resize(zoneFrom);
     return out;
 }
 
@@ -1049,8 +1081,10 @@ GlyphTrace traceGlyph(const TraceSetup &setup, MatchStrategy strategy) {
         const double jumpReach = 0.15 * setup.size;
         Polyline line = lines[i];
         Polyline reversed(line.rbegin(), line.rend());
-        Polyline head = followSkeleton(skeleton, reversed, apart, keepOff, jumpReach, limit);
-        Polyline tail = followSkeleton(skeleton, line, apart, keepOff, jumpReach, limit);
+        const double crossing = 5 * trace.halfWidth;
+        Polyline head =
+            followSkeleton(skeleton, reversed, apart, keepOff, crossing, jumpReach, limit);
+        Polyline tail = followSkeleton(skeleton, line, apart, keepOff, crossing, jumpReach, limit);
         Polyline full(head.rbegin(), head.rend());
         full.insert(full.end(), line.begin(), line.end());
         full.insert(full.end(), tail.begin(), tail.end());
