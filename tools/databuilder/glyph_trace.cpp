@@ -182,6 +182,137 @@ void trimCoveredEnds(Polyline &line, std::vector<double> &radius) {
                                  radius.begin() + static_cast<std::ptrdiff_t>(last) + 1);
 }
 
+// The pen's radius along a line from the distance to paper at its points (pixels): the distance
+// runs between pixel centres, so the ink's edge lies half a pixel nearer; and the radius never
+// changes faster than the pen moves, or the rings it paints would leave gaps.
+std::vector<double> brushRadii(const Polyline &line, std::vector<double> distance) {
+    for (double &v : distance)
+        v = std::max(0.0, v - 0.5);
+    return limitSlope(arcLengths(line), distance, 0.9);
+}
+
+// Takes in the ink's centre lines that no stroke's discs reach yet: the corners a brush presses
+// out at a turn, a tail or a serif off the line. Each such branch hanging off a stroke is drawn by
+// that stroke: on from its end when it hangs off near an end, or else, if it is short (at most
+// `shortBranch` pixels), as a visit out along it and back. Branches not touching any stroke, and
+// longer ones in the middle of a stroke, stay as they are.
+void takeInBranches(std::vector<Polyline> &lines, std::vector<std::vector<double>> &radii,
+                    const InkMask &skeleton, const Field &toPaper, double shortBranch) {
+    const int width = skeleton.width, height = skeleton.height;
+    for (int round = 0; round < 2; ++round) {
+        // Which pixels the discs of the strokes reach.
+        InkMask reached(width, height);
+        for (std::size_t s = 0; s < lines.size(); ++s)
+            for (std::size_t i = 0; i < lines[s].size(); ++i) {
+                const Point c = lines[s][i];
+                const double r = radii[s][i];
+                for (int y = static_cast<int>(c.y - r); y <= static_cast<int>(c.y + r) + 1; ++y)
+                    for (int x = static_cast<int>(c.x - r); x <= static_cast<int>(c.x + r) + 1; ++x)
+                        if (reached.inside(x, y) && length(Point{x + 0.5, y + 0.5} - c) <= r)
+                            reached.set(x, y, true);
+            }
+        std::vector<std::uint8_t> done(skeleton.ink.size(), 0);
+        bool changed = false;
+        for (int y0 = 0; y0 < height; ++y0)
+            for (int x0 = 0; x0 < width; ++x0) {
+                if (!skeleton.at(x0, y0) || reached.at(x0, y0) || done[skeleton.index(x0, y0)])
+                    continue;
+                // The branch: the unreached skeleton pixels connected to this one, and where it
+                // touches reached ones.
+                std::vector<std::pair<int, int>> branch{{x0, y0}}, stack{{x0, y0}};
+                done[skeleton.index(x0, y0)] = 1;
+                int ax = -1, ay = -1;
+                while (!stack.empty()) {
+                    const auto [x, y] = stack.back();
+                    stack.pop_back();
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nx = x + dx, ny = y + dy;
+                            if (!skeleton.at(nx, ny) || done[skeleton.index(nx, ny)])
+                                continue;
+                            if (reached.at(nx, ny)) {
+                                if (ax < 0)
+                                    ax = x, ay = y;
+                                continue;
+                            }
+                            done[skeleton.index(nx, ny)] = 1;
+                            branch.push_back({nx, ny});
+                            stack.push_back({nx, ny});
+                        }
+                }
+                if (ax < 0 || branch.size() < 4)
+                    continue;
+                // The branch in order from where it touches to its far end (breadth first).
+                std::map<std::pair<int, int>, std::pair<int, int>> from;
+                std::vector<std::pair<int, int>> queue{{ax, ay}};
+                from[{ax, ay}] = {ax, ay};
+                for (std::size_t q = 0; q < queue.size(); ++q)
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const std::pair<int, int> next{queue[q].first + dx,
+                                                           queue[q].second + dy};
+                            if (!from.contains(next) &&
+                                std::find(branch.begin(), branch.end(), next) != branch.end()) {
+                                from[next] = queue[q];
+                                queue.push_back(next);
+                            }
+                        }
+                Polyline out;
+                for (std::pair<int, int> at = queue.back();; at = from[at]) {
+                    out.push_back({at.first + 0.5, at.second + 0.5});
+                    if (at == std::pair{ax, ay})
+                        break;
+                }
+                std::reverse(out.begin(), out.end());
+                // The stroke point nearest to where it touches.
+                std::size_t stroke = 0, at = 0;
+                double nearest = 1e300;
+                for (std::size_t s = 0; s < lines.size(); ++s)
+                    for (std::size_t i = 0; i < lines[s].size(); ++i)
+                        if (const double d = length(lines[s][i] - out.front()); d < nearest)
+                            nearest = d, stroke = s, at = i;
+                if (nearest > 2 * shortBranch)
+                    continue;
+                Polyline &line = lines[stroke];
+                std::vector<double> &r = radii[stroke];
+                // Radii of the added points by themselves, so a fine tail does not thin the
+                // stroke it hangs off.
+                auto radiusOf = [&](const Polyline &points) {
+                    std::vector<double> distance;
+                    for (Point p : points)
+                        distance.push_back(std::max(0.0, toPaper.sample(p.x, p.y)));
+                    return brushRadii(points, distance);
+                };
+                const std::vector<double> s = arcLengths(line);
+                const double reach = std::max(3.0, radii[stroke][at]);
+                if (s.back() - s[at] <= reach) {
+                    line.insert(line.end(), out.begin(), out.end());
+                    const std::vector<double> add = radiusOf(out);
+                    r.insert(r.end(), add.begin(), add.end());
+                } else if (s[at] <= reach) {
+                    Polyline reversed(out.rbegin(), out.rend());
+                    line.insert(line.begin(), reversed.begin(), reversed.end());
+                    const std::vector<double> add = radiusOf(reversed);
+                    r.insert(r.begin(), add.begin(), add.end());
+                } else if (polylineLength(out) <= shortBranch) {
+                    Polyline visit = out;
+                    visit.insert(visit.end(), out.rbegin() + 1, out.rend());
+                    visit.push_back(line[at]);
+                    const std::vector<double> add = radiusOf(visit);
+                    line.insert(line.begin() + static_cast<std::ptrdiff_t>(at) + 1, visit.begin(),
+                                visit.end());
+                    r.insert(r.begin() + static_cast<std::ptrdiff_t>(at) + 1, add.begin(),
+                             add.end());
+                } else {
+                    continue;
+                }
+                changed = true;
+            }
+        if (!changed)
+            break;
+    }
+}
+
 double distanceToPolyline(Point p, const Polyline &line, std::size_t skipFrom = 1,
                           std::size_t skipTo = 0) {
     double best = std::numeric_limits<double>::max();
@@ -1106,17 +1237,15 @@ GlyphTrace traceGlyph(const TraceSetup &setup, MatchStrategy strategy) {
     }
 
     bridgeCrossings(lines, radii);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        radii[i] = brushRadii(lines[i], radii[i]);
+    takeInBranches(lines, radii, skeleton, toPaper, 4 * trace.halfWidth);
     const double twipsPerPixel = 1 / frame.pixelsPerTwip();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         BrushStroke &brush = trace.strokes[i];
         if (!brush.traced)
             continue;
-        const std::vector<double> s = arcLengths(lines[i]);
-        // The distance runs between pixel centres; the ink's edge lies half a pixel nearer.
         std::vector<double> r = radii[i];
-        for (double &v : r)
-            v = std::max(0.0, v - 0.5);
-        r = limitSlope(s, r, 0.9);
         trimCoveredEnds(lines[i], r);
         for (std::size_t p = 0; p < lines[i].size(); ++p) {
             brush.centre.push_back(frame.toTwips(lines[i][p]));
