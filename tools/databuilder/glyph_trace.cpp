@@ -12,10 +12,10 @@
 namespace fudemaru::databuild {
 namespace {
 
-// Where the search for the ridge puts its samples, pixels apart.
+// A traced line has a point about every this many pixels.
 constexpr double kSampleSpacing = 1.0;
 // Depth (pixels) a point needs to count as inside the ink: the centre of a pixel next to paper
-// has depth 1, so this keeps the line off the outermost pixels.
+// has depth 1, so this keeps a tip off the outermost pixels.
 constexpr double kInInk = 0.75;
 
 Point operator+(Point a, Point b) {
@@ -313,14 +313,10 @@ void takeInBranches(std::vector<Polyline> &lines, std::vector<std::vector<double
     }
 }
 
-double distanceToPolyline(Point p, const Polyline &line, std::size_t skipFrom = 1,
-                          std::size_t skipTo = 0) {
+double distanceToPolyline(Point p, const Polyline &line) {
     double best = std::numeric_limits<double>::max();
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        if (i >= skipFrom && i <= skipTo)
-            continue;
+    for (std::size_t i = 1; i < line.size(); ++i)
         best = std::min(best, distanceToSegment(p, line[i - 1], line[i]));
-    }
     return best;
 }
 
@@ -400,7 +396,7 @@ void bridgeCrossings(std::vector<Polyline> &lines, std::vector<std::vector<doubl
 // lines over paper to other lines (a dry brush breaks a stroke into pieces).
 class SkeletonGraph {
 public:
-    SkeletonGraph(const InkMask &skeleton, double jumpReach) : width_(skeleton.width) {
+    SkeletonGraph(const InkMask &skeleton, double jumpReach) {
         id_.assign(skeleton.ink.size(), -1);
         for (int y = 0; y < skeleton.height; ++y)
             for (int x = 0; x < skeleton.width; ++x)
@@ -484,7 +480,6 @@ private:
                static_cast<std::size_t>(p.x / cell_);
     }
 
-    int width_;
     std::vector<int> id_;
     std::vector<Point> pos_;
     std::vector<Point> axis_;
