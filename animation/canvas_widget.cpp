@@ -1,5 +1,6 @@
 #include "animation/canvas_widget.h"
 
+#include "animation/outline_raster.h"
 #include "app/ui_common.h"
 
 #include <QLabel>
@@ -95,15 +96,6 @@ QImage makePaper(double ratio) {
     return paper;
 }
 
-// Converts a coordinate to an index inside lo..hi without overflowing on huge values.
-int clampIndex(double value, int lo, int hi) {
-    if (!(value > lo))
-        return lo;
-    if (!(value < hi))
-        return hi;
-    return static_cast<int>(value);
-}
-
 } // namespace
 
 QImage paperTexture(double ratio) {
@@ -158,56 +150,15 @@ void CanvasWidget::plot(int x, int y, QRgb colour) {
 }
 
 void CanvasWidget::circle(float x, float y, float radius, Rgb colour) {
-    const double cx = x * scale_;
-    const double cy = y * scale_;
-    const double r = radius * scale_;
-    if (!std::isfinite(cx) || !std::isfinite(cy) || !(r >= 0))
-        return;
     const QRgb rgb = qRgb(colour.red, colour.green, colour.blue);
-    const int width = picture_.width();
-    const int height = picture_.height();
-    if (r == 0) {
-        plot(clampIndex(std::floor(cx), -1, width), clampIndex(std::floor(cy), -1, height), rgb);
-        return;
-    }
-    // A pixel belongs to the outline when its centre lies within half a pixel of the circle.
-    const double outer = r + 0.5;
-    if (cx + outer <= 0 || cy + outer <= 0 || cx - outer >= width || cy - outer >= height)
-        return;
-    const double inner = r - 0.5;
-    const double outer2 = outer * outer;
-    const double inner2 = inner > 0 ? inner * inner : 0;
-    const int firstRow = clampIndex(std::floor(cy - outer), 0, height - 1);
-    const int lastRow = clampIndex(std::ceil(cy + outer), 0, height - 1);
     uchar *bits = picture_.bits();
     const qsizetype stride = picture_.bytesPerLine();
-    const auto fill = [&](QRgb *row, double from, double to) {
-        const int left = clampIndex(from, 0, width);
-        const int right = clampIndex(to, -1, width - 1);
-        if (left <= right) {
-            std::fill(row + left, row + right + 1, rgb);
-            dirty_ = true;
-        }
-    };
-    for (int j = firstRow; j <= lastRow; ++j) {
-        const double dy = j + 0.5 - cy;
-        const double dy2 = dy * dy;
-        if (dy2 >= outer2)
-            continue;
-        auto *row = reinterpret_cast<QRgb *>(bits + j * stride);
-        const double halfOuter = std::sqrt(outer2 - dy2);
-        const double left = std::floor(cx - halfOuter - 0.5) + 1;
-        const double right = std::ceil(cx + halfOuter - 0.5) - 1;
-        if (inner > 0 && dy2 < inner2) {
-            const double halfInner = std::sqrt(inner2 - dy2);
-            const double holeLeft = std::floor(cx - halfInner - 0.5) + 1;
-            const double holeRight = std::ceil(cx + halfInner - 0.5) - 1;
-            fill(row, left, std::min(right, holeLeft - 1));
-            fill(row, std::max(left, holeRight + 1), right);
-        } else {
-            fill(row, left, right);
-        }
-    }
+    circleOutlineRuns(x * scale_, y * scale_, radius * scale_, picture_.width(), picture_.height(),
+                      [&](int row, int left, int right) {
+                          auto *line = reinterpret_cast<QRgb *>(bits + row * stride);
+                          std::fill(line + left, line + right + 1, rgb);
+                          dirty_ = true;
+                      });
 }
 
 void CanvasWidget::line(float x1, float y1, float x2, float y2, Rgb colour) {

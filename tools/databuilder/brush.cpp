@@ -13,14 +13,6 @@
 namespace fudemaru::databuild {
 namespace {
 
-// Arc length at every point of the line.
-std::vector<double> arcLengths(const Polyline &line) {
-    std::vector<double> s(line.size(), 0.0);
-    for (std::size_t i = 1; i < line.size(); ++i)
-        s[i] = s[i - 1] + std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
-    return s;
-}
-
 // The point at arc length `at`.
 Point pointAt(const Polyline &line, const std::vector<double> &s, double at) {
     if (at <= 0)
@@ -146,20 +138,23 @@ double brushRadius(double s, double length, const EndingShape &shape, double bel
     return interpolate(brushProfile(length, shape, belly), s);
 }
 
-std::vector<StrokeRecord> semiCursiveRecords(const std::vector<Polyline> &strokes,
-                                             double segmentLength) {
+PlannedStroke madeUpStroke(const Polyline &centre, double belly) {
+    return {centre, brushProfile(arcLengths(centre).back(), classifyEnding(centre), belly)};
+}
+
+std::vector<StrokeRecord> semiCursiveRecords(const std::vector<PlannedStroke> &strokes,
+                                             double segmentLength, double tolerance) {
     std::vector<StrokeRecord> records;
     auto whole = [](double v) { return static_cast<std::int32_t>(std::lround(v)); };
-    for (const Polyline &dense : strokes) {
-        const EndingShape shape = classifyEnding(dense);
+    for (const PlannedStroke &stroke : strokes) {
+        const Polyline &dense = stroke.centre;
         const std::vector<double> s = arcLengths(dense);
-        const double length = s.back();
-        // Points go where the centre line bends (so it stays within 2 twips of the curve) and
-        // where the brush profile changes pace (so the linear thickness between entries traces
-        // it exactly); the runs between are cut into pieces of at most the segment length.
-        const BrushProfile profile = brushProfile(length, shape, kBellyRadius);
+        // Points go where the centre line bends (so it stays within the tolerance of the curve)
+        // and where the brush profile changes pace (so the linear thickness between entries
+        // traces it exactly); the runs between are cut into pieces of at most the segment length.
+        const BrushProfile &profile = stroke.profile;
         std::vector<double> marks;
-        for (Point p : simplifyToTolerance(dense, 2.0))
+        for (Point p : simplifyToTolerance(dense, tolerance))
             marks.push_back(arcLengthOf(dense, s, p));
         for (const auto &knot : profile)
             marks.push_back(knot.first);
@@ -175,7 +170,7 @@ std::vector<StrokeRecord> semiCursiveRecords(const std::vector<Polyline> &stroke
         }
         const Point start = dense.front();
         const std::int32_t sx = whole(start.x), sy = whole(start.y);
-        records.push_back({sx, sy, sx, sy, 1, whole(interpolate(profile, 0))});
+        records.push_back({sx, sy, sx, sy, 1, std::max(1, whole(interpolate(profile, 0)))});
         std::int32_t px = sx, py = sy;
         for (std::size_t i = 1; i < stops.size(); ++i) {
             const Point p = pointAt(dense, s, stops[i]);
@@ -183,12 +178,21 @@ std::vector<StrokeRecord> semiCursiveRecords(const std::vector<Polyline> &stroke
             const bool last = i + 1 == stops.size();
             if (x == px && y == py && !last)
                 continue;
-            records.push_back({px, py, x, y, 2, whole(interpolate(profile, stops[i]))});
+            records.push_back(
+                {px, py, x, y, 2, std::max(1, whole(interpolate(profile, stops[i])))});
             px = x;
             py = y;
         }
     }
     return records;
+}
+
+std::vector<StrokeRecord> semiCursiveRecords(const std::vector<Polyline> &strokes,
+                                             double segmentLength) {
+    std::vector<PlannedStroke> planned;
+    for (const Polyline &line : strokes)
+        planned.push_back(madeUpStroke(line));
+    return semiCursiveRecords(planned, segmentLength);
 }
 
 double modelSecondsAtSpeed3(const std::vector<StrokeRecord> &records,
@@ -208,25 +212,15 @@ double modelSecondsAtSpeed3(const std::vector<StrokeRecord> &records,
            kSecondsPerDrawingCall;
 }
 
-SemiCursiveGlyph buildSemiCursive(const KanjiVgGlyph &glyph, const AnimatorProfile &animator) {
+SemiCursiveGlyph paceSemiCursive(const std::vector<PlannedStroke> &strokes,
+                                 const AnimatorProfile &animator, double tolerance) {
     SemiCursiveGlyph out;
-    std::vector<Polyline> curves;
-    for (const SubPath &stroke : glyph.strokes)
-        curves.push_back(flatten(stroke, kFlattenTolerance));
-    const std::vector<Polyline> placed =
-        place(curves, centredPlacement(curves, kSemiCursiveScale, animator.width, animator.height));
-    if (smallestCoordinate(placed) < 1) {
-        out.ok = false;
-        out.error = "the character does not fit in the canvas";
-        return out;
-    }
-    for (const Polyline &line : placed)
-        out.endings.push_back(classifyEnding(line));
-
+    for (const PlannedStroke &stroke : strokes)
+        out.endings.push_back(classifyEnding(stroke.centre));
     // Shorter segments mean more start discs and so a slower animation: take the shortest
     // length that keeps to the target, or the longest one when even that is too slow.
     for (double length : kSegmentLengths) {
-        out.records = semiCursiveRecords(placed, length);
+        out.records = semiCursiveRecords(strokes, length, tolerance);
         out.segmentLength = length;
         out.modelSeconds = modelSecondsAtSpeed3(out.records, animator);
         if (out.modelSeconds <= kTargetKanaSeconds)
@@ -237,6 +231,24 @@ SemiCursiveGlyph buildSemiCursive(const KanjiVgGlyph &glyph, const AnimatorProfi
         out.error = std::to_string(out.records.size()) + " segments do not fit in the table";
     }
     return out;
+}
+
+SemiCursiveGlyph buildSemiCursive(const KanjiVgGlyph &glyph, const AnimatorProfile &animator) {
+    std::vector<Polyline> curves;
+    for (const SubPath &stroke : glyph.strokes)
+        curves.push_back(flatten(stroke, kFlattenTolerance));
+    const std::vector<Polyline> placed =
+        place(curves, centredPlacement(curves, kSemiCursiveScale, animator.width, animator.height));
+    if (smallestCoordinate(placed) < 1) {
+        SemiCursiveGlyph out;
+        out.ok = false;
+        out.error = "the character does not fit in the canvas";
+        return out;
+    }
+    std::vector<PlannedStroke> planned;
+    for (const Polyline &line : placed)
+        planned.push_back(madeUpStroke(line));
+    return paceSemiCursive(planned, animator);
 }
 
 } // namespace fudemaru::databuild

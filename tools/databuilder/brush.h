@@ -62,10 +62,26 @@ inline constexpr double kTargetKanaSeconds = 3.5;
 inline constexpr double kSegmentLengths[] = {5,  6,  7,  8,  10, 12, 15,  18,  22,  27,
                                              33, 40, 50, 60, 75, 90, 110, 140, 170, 200};
 
-// Records of strokes (centre lines in twips, already placed): for each stroke a zero-length
-// kind-1 entry at its start that carries the touch radius — it draws nothing, so the start disc
-// of the next segment is this stroke's own and not the previous stroke's tip — then kind-2
-// segments of at most `segmentLength` twips carrying the brush radius at their ends.
+// A stroke ready for its records: the centre line (twips, placed on the canvas) and the brush
+// radius along it.
+struct PlannedStroke {
+    Polyline centre;
+    BrushProfile profile;
+};
+
+// The made-up brush of a centre line (twips): the ending read from its shape, the profile of a
+// stroke of that length with body radius `belly`.
+PlannedStroke madeUpStroke(const Polyline &centre, double belly = kBellyRadius);
+
+// Records of strokes: for each stroke a zero-length kind-1 entry at its start that carries the
+// touch radius — it draws nothing, so the start disc of the next segment is this stroke's own
+// and not the previous stroke's tip — then kind-2 segments of at most `segmentLength` twips
+// carrying the brush radius at their ends. Segments also end where the centre line bends (so it
+// stays within `tolerance` twips of the curve) and at the profile's knots.
+std::vector<StrokeRecord> semiCursiveRecords(const std::vector<PlannedStroke> &strokes,
+                                             double segmentLength, double tolerance = 2.0);
+
+// The same for centre lines with the made-up brush.
 std::vector<StrokeRecord> semiCursiveRecords(const std::vector<Polyline> &strokes,
                                              double segmentLength);
 
@@ -78,9 +94,14 @@ struct SemiCursiveGlyph {
     double modelSeconds = 0;  // at speed 3 on the screen's animator
 };
 
-// Flattens and centres a KanjiVG glyph in the animator's canvas at kSemiCursiveScale and picks
-// the shortest segment length whose animation at speed 3 takes at most kTargetKanaSeconds, or
-// the longest length when none does (pen lifts alone can take that long).
+// Picks the shortest segment length whose animation at speed 3 takes at most kTargetKanaSeconds,
+// or the longest length when none does (pen lifts alone can take that long), and makes the
+// records. Fails when they would not fit in the table.
+SemiCursiveGlyph paceSemiCursive(const std::vector<PlannedStroke> &strokes,
+                                 const AnimatorProfile &animator, double tolerance = 2.0);
+
+// Flattens and centres a KanjiVG glyph in the animator's canvas at kSemiCursiveScale, gives each
+// stroke the made-up brush and paces it (paceSemiCursive).
 SemiCursiveGlyph buildSemiCursive(const KanjiVgGlyph &glyph, const AnimatorProfile &animator);
 
 // Model seconds of animating `records` on `animator` at speed 3 with guide lines on.

@@ -26,10 +26,11 @@ struct BuildInputs {
     std::filesystem::path kanjiVg;  // KanjiVG's folder of main forms (<5 hex digits>.svg)
     std::filesystem::path kanjidic; // KANJIDIC2 XML, gzip-compressed or not
     Synthesiser speech;
+    std::filesystem::path brushFont; // the semi-cursive charts' brush font (TrueType)
 };
 
-// The inputs where set-up puts them: npm packages under `nodeModules`, Debian's KANJIDIC2 and
-// Open JTalk.
+// The inputs where set-up puts them: npm packages under `nodeModules`, Debian's KANJIDIC2, Open
+// JTalk and the brush font.
 BuildInputs defaultInputs(const std::filesystem::path &nodeModules);
 
 struct BuildOptions {
@@ -51,7 +52,8 @@ struct BuildOutcome {
 // interrupted or failed build leaves the old DATA/ (or none) as it was. Does nothing but check
 // when the inputs and the builder are those of the last build. Writes "設定.dat" with the
 // default settings when the data folder has none; never touches an existing one. Progress
-// ("done / total") goes to `progress`.
+// ("done / total") goes to `progress`. The semi-cursive strokes are traced from the brush
+// font's outlines, which needs a QGuiApplication (the offscreen platform will do).
 BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
                        std::ostream &progress);
 

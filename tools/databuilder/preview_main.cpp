@@ -1,15 +1,19 @@
 // fudemaru-preview: draws what a chart screen's click puts on its canvas into a PNG, so built
 // stroke files can be looked at without opening a window.
 //
-//   fudemaru-preview [--scale N] SCREEN CHAR OUT.png
+//   fudemaru-preview [--scale N] [--beside-glyph] SCREEN CHAR OUT.png
 //
 // Runs in the folder that holds DATA/ (and "設定.dat", defaults when absent). SCREEN is a trace
 // name: hiragana, kanji1, kanji2, gyosho-hiragana, gyosho-katakana. N is device pixels per
-// logical pixel (15 twips), default 1.
+// logical pixel (15 twips), default 1. --beside-glyph (semi-cursive charts) puts the brush
+// font's glyph of CHAR to the right of the canvas, the same size and in the same place as the
+// semi-cursive strokes were traced from.
 #include "screens/practice_session.h"
 #include "screens/screen_profile.h"
+#include "tools/databuilder/brush_font.h"
+#include "tools/databuilder/text_util.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -63,15 +67,27 @@ void paint(const DrawingList &list, const AnimatorProfile &animator, QImage &ima
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    // Fonts need a GUI application; the preview runs without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     int arg = 1;
     double scale = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--scale") == 0) {
-        scale = std::atof(argv[2]);
-        arg = 3;
+    bool besideGlyph = false;
+    for (bool option = true; option && arg < argc;) {
+        if (std::strcmp(argv[arg], "--scale") == 0 && arg + 1 < argc) {
+            scale = std::atof(argv[arg + 1]);
+            arg += 2;
+        } else if (std::strcmp(argv[arg], "--beside-glyph") == 0) {
+            besideGlyph = true;
+            ++arg;
+        } else {
+            option = false;
+        }
     }
     if (argc - arg != 3 || scale <= 0) {
-        std::fprintf(stderr, "usage: fudemaru-preview [--scale N] SCREEN CHAR OUT.png\n");
+        std::fprintf(stderr,
+                     "usage: fudemaru-preview [--scale N] [--beside-glyph] SCREEN CHAR OUT.png\n");
         return 2;
     }
     const ScreenProfile *profile = screenProfileByTraceName(argv[arg]);
@@ -94,6 +110,30 @@ int main(int argc, char **argv) {
     image.setDevicePixelRatio(scale);
     image.fill(paper);
     paint(result.calls, animator, image, paper);
+    if (besideGlyph) {
+        const databuild::BrushFont font(databuild::kBrushFontFile);
+        const QPainterPath glyph = font.placedOutline(databuild::singleCodePoint(argv[arg + 1]),
+                                                      animator.width, animator.height);
+        if (!semiCursive || glyph.isEmpty()) {
+            std::fprintf(stderr, "fudemaru-preview: no brush glyph to show for %s on %s\n",
+                         argv[arg + 1], argv[arg]);
+            return 1;
+        }
+        QImage both(image.width() * 2, image.height(), QImage::Format_RGB32);
+        both.setDevicePixelRatio(scale);
+        both.fill(Qt::white);
+        QPainter painter(&both);
+        painter.drawImage(0, 0, image);
+        const QTransform toPixels =
+            QTransform::fromScale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.translate(animator.width / kTwipsPerPixel, 0);
+        painter.fillRect(
+            QRectF(0, 0, animator.width / kTwipsPerPixel, animator.height / kTwipsPerPixel), paper);
+        painter.fillPath(toPixels.map(glyph), Qt::black);
+        painter.end();
+        image = both;
+    }
     if (!image.save(QString::fromLocal8Bit(argv[arg + 2]))) {
         std::fprintf(stderr, "fudemaru-preview: cannot write %s\n", argv[arg + 2]);
         return 1;

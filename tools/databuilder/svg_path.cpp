@@ -96,7 +96,8 @@ Point lerp(Point a, Point b, double t) {
 }
 
 double distance(Point a, Point b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 void flattenCubic(Point p0, Point p1, Point p2, Point p3, double tolerance, int depth,
@@ -243,6 +244,13 @@ double distanceToSegment(Point p, Point a, Point b) {
     if (lengthSquared > 0)
         t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0);
     return distance(p, {a.x + t * dx, a.y + t * dy});
+}
+
+std::vector<double> arcLengths(const Polyline &line) {
+    std::vector<double> s(line.size(), 0.0);
+    for (std::size_t i = 1; i < line.size(); ++i)
+        s[i] = s[i - 1] + distance(line[i - 1], line[i]);
+    return s;
 }
 
 double polylineLength(const Polyline &line) {

@@ -48,6 +48,9 @@ Polyline flatten(const SubPath &subPath, double tolerance);
 // Distance from p to the segment a–b.
 double distanceToSegment(Point p, Point a, Point b);
 
+// Arc length at every point of the polyline, from 0 at its first.
+std::vector<double> arcLengths(const Polyline &line);
+
 // Length of the polyline.
 double polylineLength(const Polyline &line);
 

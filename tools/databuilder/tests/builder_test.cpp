@@ -2,6 +2,7 @@
 #include "settings/settings_record.h"
 #include "strokes/stroke_file.h"
 #include "tests/test_support.h"
+#include "tools/databuilder/brush_font.h"
 #include "tools/databuilder/builder.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,7 @@ protected:
         inputs_.kanjidic = root_ / "kanjidic2.xml";
         inputs_.speech = {synthesiser("synth.sh", kFakeSynthesiser), root_ / "dic",
                           root_ / "mei.htsvoice"};
+        inputs_.brushFont = kBrushFontFile; // from Debian, as set-up installs it
         options_.dataDir = root_ / "home";
         options_.plan.blockPrint = {"あ", "一"};
         options_.plan.semiCursiveHiragana = {"あ"};
@@ -120,9 +122,15 @@ TEST_F(BuilderTest, BuildsEveryFileTheSettingsAndTheCredits) {
 
     EXPECT_EQ(contents(options_.dataDir / u8(kSettingsFileName)), formatSettings(SettingsRecord{}));
     const std::string credits = contents(data() / "CREDITS.txt");
-    for (const char *needle :
-         {"KanjiVG", "CC BY-SA 3.0", "Mei", "CC BY 3.0", "KANJIDIC2", "2099-01", "Open JTalk"})
+    for (const char *needle : {"KanjiVG", "CC BY-SA 3.0", "Mei", "CC BY 3.0", "KANJIDIC2",
+                               "2099-01", "Open JTalk", "衡山毛筆フォント行書"})
         EXPECT_NE(credits.find(needle), std::string::npos) << needle;
+    // One row per semi-cursive kana, and the summary in the build report.
+    const std::string brushReport = contents(data() / "brush-report.txt");
+    for (const char *row : {"\nあ\t行ひ\t3\t", "\nア\tか\t2\t"})
+        EXPECT_NE(brushReport.find(row), std::string::npos) << brushReport;
+    EXPECT_NE(outcome.report.find("semi-cursive against the brush font: 2 kana"), std::string::npos)
+        << outcome.report;
     EXPECT_NE(progress_.str().find("7 / 7"), std::string::npos) << progress_.str();
     EXPECT_NE(outcome.report.find("stroke counts: 1 of 1 kanji agree"), std::string::npos)
         << outcome.report;
@@ -164,10 +172,12 @@ TEST_F(BuilderTest, NamesEveryMissingInputAndBuildsNothing) {
     options_.plan.blockPrint.push_back("い"); // not among the fixture's KanjiVG files
     inputs_.speech.program = root_ / "no-open-jtalk";
     inputs_.speech.voice = root_ / "no-voice.htsvoice";
+    inputs_.brushFont = root_ / "no-font.ttf";
     const BuildOutcome outcome = build();
     EXPECT_EQ(outcome.status, BuildStatus::Failed);
-    for (const std::string &needle : {std::string("「い」"), (root_ / "no-open-jtalk").string(),
-                                      (root_ / "no-voice.htsvoice").string()})
+    for (const std::string &needle :
+         {std::string("「い」"), (root_ / "no-open-jtalk").string(),
+          (root_ / "no-voice.htsvoice").string(), (root_ / "no-font.ttf").string()})
         EXPECT_NE(outcome.message.find(needle), std::string::npos) << outcome.message;
     EXPECT_EQ(outcome.message.find("「あ」"), std::string::npos);
     EXPECT_FALSE(fs::exists(data()));
@@ -208,6 +218,19 @@ TEST_F(BuilderTest, WritesThatFailLeaveTheOldDataWholeAndSaySo) {
     const BuildOutcome blocked = build();
     EXPECT_EQ(blocked.status, BuildStatus::Failed);
     EXPECT_NE(blocked.message.find("plain-file"), std::string::npos) << blocked.message;
+}
+
+TEST_F(BuilderTest, RefusesAFontFileThatHoldsNoFontAndKeepsTheOldData) {
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    const auto before = snapshot();
+    writeText(root_ / "broken.ttf", "not a font\n");
+    inputs_.brushFont = root_ / "broken.ttf";
+    const BuildOutcome outcome = build();
+    EXPECT_EQ(outcome.status, BuildStatus::Failed);
+    EXPECT_NE(outcome.message.find("フォントを読めません: " + (root_ / "broken.ttf").string()),
+              std::string::npos)
+        << outcome.message;
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(BuilderTest, RefusesAKanjiWithoutAReading) {

@@ -5,18 +5,23 @@
 #include "settings/settings_record.h"
 #include "strokes/stroke_file.h"
 #include "tools/databuilder/block_print.h"
+#include "tools/databuilder/brush_fidelity.h"
+#include "tools/databuilder/brush_font.h"
 #include "tools/databuilder/builder.h"
 #include "tools/databuilder/kanjivg.h"
 #include "tools/databuilder/readings.h"
 #include "tools/databuilder/stroke_output.h"
 #include "tools/databuilder/text_util.h"
+#include "tools/databuilder/traced_brush.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
+#include <sstream>
 
 namespace fudemaru::databuild {
 namespace {
@@ -218,6 +223,171 @@ TEST(BuiltData, SemiCursiveKanaTakeTwoToSixSecondsAtSpeedThreeInsideTheirCanvas)
         }
     }
     std::printf("semi-cursive model time at speed 3: %.2f s to %.2f s\n", fastest, slowest);
+}
+
+// One semi-cursive kana as built, with what it is measured against.
+struct BuiltKana {
+    std::string kana;
+    const AnimatorProfile *animator = nullptr;
+    std::vector<StrokeRecord> records;
+    InkMask glyph;                  // the brush font's glyph, kFidelityRaster square
+    std::vector<Polyline> expected; // KanjiVG's strokes laid onto the glyph
+    RasterFrame frame;
+};
+
+std::vector<StrokeRecord> recordsOf(const StrokeTable &table) {
+    std::vector<StrokeRecord> records;
+    for (int k = 1; k <= table.lastIndex() && table[k].x1 != kEndMark; ++k)
+        records.push_back(table[k]);
+    return records;
+}
+
+const std::vector<BuiltKana> &builtKana() {
+    static const std::vector<BuiltKana> all = [] {
+        std::vector<BuiltKana> out;
+        const BrushFont font(kInputs.brushFont);
+        EXPECT_TRUE(font.ok()) << font.error();
+        const CharacterPlan plan = chartPlan();
+        for (const auto &[list, animator] :
+             {std::pair{&plan.semiCursiveHiragana, &kGyoshoHiraganaAnimator},
+              std::pair{&plan.semiCursiveKatakana, &kGyoshoKatakanaAnimator}})
+            for (const std::string &c : *list) {
+                BuiltKana k;
+                k.kana = c;
+                k.animator = animator;
+                k.records = recordsOf(
+                    load(kData / u8("行書体") / u8(c + ".mem"), StrokeFamily::SemiCursive));
+                k.glyph = brushGlyphInk(font, singleCodePoint(c), *animator, kFidelityRaster);
+                k.expected = kanjiVgOnGlyph(kanjiVg(c), font, singleCodePoint(c), *animator);
+                k.frame = centredSquare(animator->width, animator->height, kFidelityRaster);
+                out.push_back(std::move(k));
+            }
+        return out;
+    }();
+    return all;
+}
+
+Fidelity measure(const BuiltKana &k, const std::vector<StrokeRecord> &records) {
+    return compareInk(animationInk(records, *k.animator, k.frame), k.glyph);
+}
+
+// The figures brush-report.txt gives per kana: overlap, inside, covered.
+std::map<std::string, Fidelity> reportedFigures() {
+    std::string text;
+    EXPECT_TRUE(readWholeFile(kData / "brush-report.txt", text));
+    std::map<std::string, Fidelity> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string kana, chart, strokes, traced, overlap, inside, covered;
+        if (!std::getline(fields, kana, '\t') || !std::getline(fields, chart, '\t') ||
+            !std::getline(fields, strokes, '\t') || !std::getline(fields, traced, '\t') ||
+            !std::getline(fields, overlap, '\t') || !std::getline(fields, inside, '\t') ||
+            !std::getline(fields, covered, '\t') || (chart != "行ひ" && chart != "か"))
+            continue;
+        rows[kana] = {std::stod(overlap), std::stod(inside), std::stod(covered)};
+    }
+    return rows;
+}
+
+TEST(BuiltData, SemiCursiveFilesFollowTheBrushFontAsTheReportSays) {
+    const std::map<std::string, Fidelity> reported = reportedFigures();
+    ASSERT_EQ(reported.size(), 92u);
+    std::vector<double> overlaps;
+    for (const BuiltKana &k : builtKana()) {
+        SCOPED_TRACE(k.kana);
+        const Fidelity f = measure(k, k.records);
+        ASSERT_TRUE(reported.contains(k.kana));
+        const Fidelity &r = reported.at(k.kana);
+        EXPECT_NEAR(f.overlap, r.overlap, 0.0005);
+        EXPECT_NEAR(f.inside, r.inside, 0.0005);
+        EXPECT_NEAR(f.covered, r.covered, 0.0005);
+        const StrokeOrder order = checkStrokeOrder(k.records, k.expected);
+        EXPECT_TRUE(order.ok) << order.problem;
+        overlaps.push_back(f.overlap);
+    }
+    std::sort(overlaps.begin(), overlaps.end());
+    const double median = (overlaps[45] + overlaps[46]) / 2;
+    EXPECT_GE(median, kMedianOverlap);
+    std::printf("semi-cursive against the brush font: overlap min %.3f, median %.3f\n",
+                overlaps.front(), median);
+}
+
+// The records moved by (dx, dy) twips.
+std::vector<StrokeRecord> shifted(std::vector<StrokeRecord> records, int dx, int dy) {
+    for (StrokeRecord &r : records) {
+        r.x1 += dx, r.x2 += dx;
+        r.y1 += dy, r.y2 += dy;
+    }
+    return records;
+}
+
+// Every thickness times `factor`, at least 1.
+std::vector<StrokeRecord> scaledWidths(std::vector<StrokeRecord> records, double factor) {
+    for (StrokeRecord &r : records)
+        r.thickness = std::max(1, static_cast<std::int32_t>(std::lround(r.thickness * factor)));
+    return records;
+}
+
+// The records of the first two strokes trade places.
+std::vector<StrokeRecord> firstTwoSwapped(const std::vector<StrokeRecord> &records) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].kind == 1)
+            starts.push_back(i);
+    starts.push_back(records.size());
+    std::vector<StrokeRecord> out(records.begin() + static_cast<std::ptrdiff_t>(starts[1]),
+                                  records.begin() + static_cast<std::ptrdiff_t>(starts[2]));
+    out.insert(out.end(), records.begin(),
+               records.begin() + static_cast<std::ptrdiff_t>(starts[1]));
+    out.insert(out.end(), records.begin() + static_cast<std::ptrdiff_t>(starts[2]), records.end());
+    return out;
+}
+
+// Side of the glyph's ink box, twips.
+double glyphSize(const BuiltKana &k) {
+    int left = k.glyph.width, right = -1, top = k.glyph.height, bottom = -1;
+    for (int y = 0; y < k.glyph.height; ++y)
+        for (int x = 0; x < k.glyph.width; ++x)
+            if (k.glyph.at(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    return std::max(right - left + 1, bottom - top + 1) / k.frame.pixelsPerTwip();
+}
+
+TEST(BuiltData, NegativeControlsMissTheGoalsTheBuiltKanaMeet) {
+    const std::vector<BuiltKana> &all = builtKana();
+    int controlled = 0;
+    std::vector<std::string> passedControls;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const BuiltKana &k = all[i];
+        if (!meetsGoals(measure(k, k.records)))
+            continue; // a control only tells something where the real file meets the goals
+        ++controlled;
+        const int step = static_cast<int>(std::lround(0.05 * glyphSize(k)));
+        // Another kana of the same chart: the next one, round the end of the list.
+        const std::size_t half = all.size() / 2;
+        const BuiltKana &other = all[i < half ? (i + 1) % half : half + (i + 1 - half) % half];
+        const struct {
+            const char *name;
+            std::vector<StrokeRecord> records;
+        } controls[] = {
+            {"shifted 5 % right and down", shifted(k.records, step, step)},
+            {"shifted 5 % left and up", shifted(k.records, -step, -step)},
+            {"widths x 0.6", scaledWidths(k.records, 0.6)},
+            {"widths x 1.5", scaledWidths(k.records, 1.5)},
+            {"another kana's strokes", other.records},
+        };
+        for (const auto &c : controls)
+            if (meetsGoals(measure(k, c.records)))
+                passedControls.push_back(k.kana + ": " + c.name);
+        if (k.expected.size() >= 2 && checkStrokeOrder(firstTwoSwapped(k.records), k.expected).ok)
+            passedControls.push_back(k.kana + ": first two strokes swapped");
+    }
+    EXPECT_GT(controlled, 0);
+    EXPECT_EQ(passedControls, std::vector<std::string>{});
+    std::printf("negative controls on %d kana\n", controlled);
 }
 
 TEST(BuiltData, CreditsAndFirstSettingsAreThere) {

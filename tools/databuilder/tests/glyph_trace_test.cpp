@@ -1,0 +1,221 @@
+#include "tools/databuilder/glyph_trace.h"
+#include "tools/databuilder/skeleton.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace fudemaru::databuild {
+namespace {
+
+constexpr int kSize = 256;
+
+Polyline line(Point a, Point b, int pieces = 40) {
+    Polyline out;
+    for (int i = 0; i <= pieces; ++i)
+        out.push_back({a.x + (b.x - a.x) * i / pieces, a.y + (b.y - a.y) * i / pieces});
+    return out;
+}
+
+Polyline circle(Point c, double r, double from = 0, double to = 2 * std::numbers::pi) {
+    Polyline out;
+    for (int i = 0; i <= 120; ++i) {
+        const double a = from + (to - from) * i / 120;
+        out.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+    return out;
+}
+
+double distanceTo(Point p, const Polyline &l) {
+    double best = 1e300;
+    for (std::size_t i = 1; i < l.size(); ++i)
+        best = std::min(best, distanceToSegment(p, l[i - 1], l[i]));
+    return best;
+}
+
+// Ink of every pixel whose centre lies within `halfWidth` of one of the lines (pixels).
+InkMask band(const std::vector<Polyline> &lines, double halfWidth) {
+    InkMask mask(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            for (const Polyline &l : lines)
+                if (distanceTo({x + 0.5, y + 0.5}, l) <= halfWidth)
+                    mask.set(x, y, true);
+    return mask;
+}
+
+std::vector<Polyline> mapped(const std::vector<Polyline> &lines, const Registration &fit) {
+    std::vector<Polyline> out;
+    for (const Polyline &l : lines) {
+        Polyline m;
+        for (Point p : l)
+            m.push_back(fit.apply(p));
+        out.push_back(m);
+    }
+    return out;
+}
+
+// The traces below run on the hiragana canvas's square, 256 pixels to its 5055 twips.
+const RasterFrame kFrame = centredSquare(5055, 5055, kSize);
+
+Point pixels(Point twips) {
+    return kFrame.toPixels(twips);
+}
+
+double radiusInPixels(double twips) {
+    return twips * kFrame.pixelsPerTwip();
+}
+
+TEST(Registration, FindsTheScaleAndShiftOfKnownShapes) {
+    const Registration truth{2.1, 1.7, 20, 35};
+    const struct {
+        const char *name;
+        std::vector<Polyline> strokes; // KanjiVG units
+        double hint;                   // half-width the search is told, pixels
+    } cases[] = {
+        {"cross", {line({10, 50}, {95, 50}), line({50, 10}, {52, 100})}, 6},
+        {"ring", {circle({55, 55}, 40)}, 6},
+        {"L", {line({15, 15}, {15, 90}), line({15, 90}, {95, 90})}, 6},
+        {"cross, half-width guessed 50 % too wide",
+         {line({10, 50}, {95, 50}), line({50, 10}, {52, 100})},
+         9},
+        {"bar (no extent across)", {line({10, 30}, {95, 30})}, 6},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const InkMask ink = band(mapped(c.strokes, truth), 6);
+        const Registration fit = registerStrokes(
+            ink, signedDepth(ink), ridgePoints(pruneSpurs(thinInk(ink), 9)), c.strokes, c.hint);
+        // Every point of the strokes lands within the half-width (6) of where it belongs: a
+        // skeleton runs on into round ends, so the ends of a fit may run on a little too.
+        for (const Polyline &l : c.strokes)
+            for (Point p : l) {
+                const Point got = fit.apply(p), want = truth.apply(p);
+                ASSERT_LT(std::hypot(got.x - want.x, got.y - want.y), 6.0)
+                    << p.x << "," << p.y << " -> " << got.x << "," << got.y;
+            }
+    }
+}
+
+TEST(Registration, ScoresDepthAndHowMuchOfTheInkTheStrokesReach) {
+    const std::vector<Polyline> bar{line({40, 128}, {216, 128})};
+    const InkMask ink = band(bar, 8);
+    const Field depth = signedDepth(ink);
+    const std::vector<Point> ridge = ridgePoints(thinInk(ink));
+    const Registration onIt{1, 1, 0, 0}, beside{1, 1, 0, 40};
+    const Registration shrunk{0.5, 1, 64, 0}; // the middle half of the bar
+    EXPECT_NEAR(registrationScore(depth, ridge, bar, onIt, 5), 5, 0.5); // depth capped at 5
+    EXPECT_NEAR(registrationScore(depth, ridge, bar, beside, 5), -10 - 10, 0.1);
+    EXPECT_LT(registrationScore(depth, ridge, bar, shrunk, 5),
+              registrationScore(depth, ridge, bar, onIt, 5) - 1);
+}
+
+TEST(GlyphTrace, FollowsABarToItsEndsWithItsHalfWidth) {
+    // KanjiVG's stroke is shorter than the brush's and a little off its middle line.
+    const InkMask ink = band({line({40, 128}, {216, 128})}, 8);
+    const GlyphTrace trace =
+        traceGlyph(ink, kFrame, {line({30, 49}, {80, 51})}, MatchStrategy::Nearness);
+    ASSERT_EQ(trace.strokes.size(), 1u);
+    const BrushStroke &s = trace.strokes[0];
+    ASSERT_TRUE(s.traced) << s.note;
+    ASSERT_EQ(s.centre.size(), s.radius.size());
+    // The discs at the ends reach the round ends of the ink (32 .. 224).
+    EXPECT_LT(pixels(s.centre.front()).x - radiusInPixels(s.radius.front()), 33);
+    EXPECT_GT(pixels(s.centre.back()).x + radiusInPixels(s.radius.back()), 223);
+    for (std::size_t i = 0; i < s.centre.size(); ++i) {
+        const Point p = pixels(s.centre[i]);
+        EXPECT_NEAR(p.y, 128, 0.75) << i;
+        if (p.x > 60 && p.x < 196) { // the ink's edge lies 8.5 pixels from the middle line
+            EXPECT_NEAR(radiusInPixels(s.radius[i]), 8.0, 0.6) << i;
+        }
+    }
+}
+
+TEST(GlyphTrace, RunsInKanjiVgsDirectionAndTapersWhereTheInkThins) {
+    // A wedge from a fine point at the left to 12 pixels across at the right; KanjiVG's stroke
+    // runs right to left.
+    InkMask ink(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            ink.set(x, y, x >= 40 && x <= 200 && std::fabs(y + 0.5 - 128) < (x - 40) * 12.0 / 160);
+    const GlyphTrace trace =
+        traceGlyph(ink, kFrame, {line({90, 50}, {20, 50})}, MatchStrategy::Nearness);
+    const BrushStroke &s = trace.strokes.at(0);
+    ASSERT_TRUE(s.traced) << s.note;
+    EXPECT_GT(pixels(s.centre.front()).x, pixels(s.centre.back()).x);
+    EXPECT_LT(pixels(s.centre.back()).x, 60);
+    // Thinner towards the point, never faster than the pen moves.
+    const std::vector<double> at = arcLengths(s.centre);
+    for (std::size_t i = 1; i < s.radius.size(); ++i)
+        EXPECT_LE(std::fabs(s.radius[i] - s.radius[i - 1]), at[i] - at[i - 1] + 1e-9) << i;
+    EXPECT_LT(s.radius.back(), 0.4 * s.radius[s.radius.size() / 4]);
+}
+
+TEST(GlyphTrace, BridgesTheRadiusAcrossACrossing) {
+    const InkMask ink = band({line({30, 128}, {226, 128}), line({128, 30}, {128, 226})}, 7);
+    const GlyphTrace trace =
+        traceGlyph(ink, kFrame, {line({20, 60}, {100, 60}), line({60, 20}, {60, 100})},
+                   MatchStrategy::Nearness);
+    for (const BrushStroke &s : trace.strokes) {
+        ASSERT_TRUE(s.traced) << s.note;
+        double widest = 0;
+        for (double r : s.radius)
+            widest = std::max(widest, radiusInPixels(r));
+        // At the crossing the ink is 7 pixels from the middle of either bar diagonally 10 away;
+        // the stroke's own half-width stays 7.
+        EXPECT_NEAR(widest, 7.0, 0.75);
+    }
+}
+
+TEST(GlyphTrace, GoesRoundARing) {
+    const InkMask ink = band({circle({128, 128}, 70)}, 7);
+    const GlyphTrace trace = traceGlyph(
+        ink, kFrame, {circle({55, 55}, 40, 0.2, 2 * std::numbers::pi - 0.2)}, MatchStrategy::Shape);
+    const BrushStroke &s = trace.strokes.at(0);
+    ASSERT_TRUE(s.traced) << s.note;
+    for (std::size_t i = 0; i < s.centre.size(); ++i) {
+        const Point p = pixels(s.centre[i]);
+        EXPECT_NEAR(std::hypot(p.x - 128, p.y - 128), 70, 1.0) << i;
+    }
+    EXPECT_GT(polylineLength(s.centre) * kFrame.pixelsPerTwip(), 0.85 * 2 * std::numbers::pi * 70);
+}
+
+TEST(GlyphTrace, LeavesAStrokeTheInkDoesNotHaveUntraced) {
+    // KanjiVG has three strokes; the glyph has the first and the last.
+    const InkMask ink = band({line({40, 40}, {216, 40}), line({40, 216}, {216, 216})}, 8);
+    for (MatchStrategy strategy : {MatchStrategy::Nearness, MatchStrategy::Shape}) {
+        const GlyphTrace trace = traceGlyph(
+            ink, kFrame,
+            {line({10, 10}, {100, 10}), line({10, 55}, {100, 55}), line({10, 100}, {100, 100})},
+            strategy);
+        ASSERT_EQ(trace.strokes.size(), 3u);
+        EXPECT_TRUE(trace.strokes[0].traced) << trace.strokes[0].note;
+        EXPECT_FALSE(trace.strokes[1].traced);
+        EXPECT_EQ(trace.strokes[1].note, "no ink near the stroke");
+        EXPECT_TRUE(trace.strokes[1].centre.empty());
+        EXPECT_TRUE(trace.strokes[2].traced) << trace.strokes[2].note;
+        ASSERT_EQ(trace.registered.size(), 3u);
+        ASSERT_EQ(trace.fitted.size(), 3u);
+    }
+}
+
+TEST(LimitSlope, KeepsTheLowerEnvelope) {
+    const std::vector<double> s{0, 1, 2, 3, 4, 5};
+    const struct {
+        std::vector<double> radius;
+        double slope;
+        std::vector<double> expected;
+    } cases[] = {
+        {{5, 5, 5, 5, 5, 5}, 1, {5, 5, 5, 5, 5, 5}},
+        {{0, 9, 9, 9, 9, 0}, 1, {0, 1, 2, 2, 1, 0}},
+        {{9, 9, 1, 9, 9, 9}, 2, {5, 3, 1, 3, 5, 7}},
+        {{0, 9, 9, 9, 9, 9}, 0.5, {0, 0.5, 1, 1.5, 2, 2.5}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(limitSlope(s, c.radius, c.slope), c.expected);
+}
+
+} // namespace
+} // namespace fudemaru::databuild
