@@ -192,12 +192,14 @@ std::vector<double> brushRadii(const Polyline &line, std::vector<double> distanc
 }
 
 // Takes in the ink's centre lines that no stroke's discs reach yet: the corners a brush presses
-// out at a turn, a tail or a serif off the line. Each such branch hanging off a stroke is drawn by
-// that stroke: on from its end when it hangs off near an end, or else, if it is short (at most
-// `shortBranch` pixels), as a visit out along it and back. Branches not touching any stroke, and
-// longer ones in the middle of a stroke, stay as they are.
+// out at a turn, a tail or a serif off the line, a stroke's run-on that the brush joined to the
+// next. Each such branch hanging off a stroke is drawn by that stroke: on from its end when it
+// leaves the stroke within `shortBranch` pixels of an end (going back over that last part first),
+// or else, if it is at most `longestVisit` pixels long, as a visit out along it and back.
+// Branches not touching any stroke, and longer ones in the middle of a stroke, stay as they are.
 void takeInBranches(std::vector<Polyline> &lines, std::vector<std::vector<double>> &radii,
-                    const InkMask &skeleton, const Field &toPaper, double shortBranch) {
+                    const InkMask &skeleton, const Field &toPaper, double shortBranch,
+                    double longestVisit) {
     const int width = skeleton.width, height = skeleton.height;
     for (int round = 0; round < 2; ++round) {
         // Which pixels the discs of the strokes reach.
@@ -285,16 +287,39 @@ void takeInBranches(std::vector<Polyline> &lines, std::vector<std::vector<double
                 };
                 const std::vector<double> s = arcLengths(line);
                 const double reach = std::max(3.0, radii[stroke][at]);
-                if (s.back() - s[at] <= reach) {
+                // A branch a little way in from an end is still drawn on from that end: the brush
+                // goes back over the last part of the stroke to where the branch leaves it.
+                const double endReach = std::max(reach, shortBranch);
+                const double toTail = s.back() - s[at], toHead = s[at];
+                if (toTail <= endReach && toTail <= toHead) {
+                    Polyline back;
+                    if (toTail > reach)
+                        back.assign(line.rbegin() + 1,
+                                    line.rend() - static_cast<std::ptrdiff_t>(at));
+                    std::vector<double> backR(
+                        r.rbegin() + 1, r.rbegin() + 1 + static_cast<std::ptrdiff_t>(back.size()));
+                    line.insert(line.end(), back.begin(), back.end());
+                    r.insert(r.end(), backR.begin(), backR.end());
                     line.insert(line.end(), out.begin(), out.end());
                     const std::vector<double> add = radiusOf(out);
                     r.insert(r.end(), add.begin(), add.end());
-                } else if (s[at] <= reach) {
+                } else if (toHead <= endReach) {
+                    Polyline back;
+                    if (toHead > reach)
+                        back.assign(line.begin() + 1,
+                                    line.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+                    std::vector<double> backR(
+                        r.begin() + 1, r.begin() + 1 + static_cast<std::ptrdiff_t>(back.size()));
+                    std::reverse(back.begin(), back.end());
+                    std::reverse(backR.begin(), backR.end());
+                    // Drawn from the branch's far end: out reversed, then back down to the start.
                     Polyline reversed(out.rbegin(), out.rend());
+                    std::vector<double> add = radiusOf(reversed);
+                    reversed.insert(reversed.end(), back.begin(), back.end());
+                    add.insert(add.end(), backR.begin(), backR.end());
                     line.insert(line.begin(), reversed.begin(), reversed.end());
-                    const std::vector<double> add = radiusOf(reversed);
                     r.insert(r.begin(), add.begin(), add.end());
-                } else if (polylineLength(out) <= shortBranch) {
+                } else if (polylineLength(out) <= longestVisit) {
                     Polyline visit = out;
                     visit.insert(visit.end(), out.rbegin() + 1, out.rend());
                     visit.push_back(line[at]);
@@ -1234,7 +1259,9 @@ GlyphTrace traceGlyph(const TraceSetup &setup, MatchStrategy strategy) {
     bridgeCrossings(lines, radii);
     for (std::size_t i = 0; i < lines.size(); ++i)
         radii[i] = brushRadii(lines[i], radii[i]);
-    takeInBranches(lines, radii, skeleton, toPaper, 4 * trace.halfWidth);
+    // A visit out along a long branch and back costs time, not order: between its ends the stroke
+    // still runs KanjiVG's way.
+    takeInBranches(lines, radii, skeleton, toPaper, 4 * trace.halfWidth, 12 * trace.halfWidth);
     const double twipsPerPixel = 1 / frame.pixelsPerTwip();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         BrushStroke &brush = trace.strokes[i];
