@@ -17,8 +17,6 @@ constexpr double kSampleSpacing = 1.0;
 // Depth (pixels) a point needs to count as inside the ink: the centre of a pixel next to paper
 // has depth 1, so this keeps a tip off the outermost pixels.
 constexpr double kInInk = 0.75;
-// Why a stroke near ink went untraced: the ink there runs another way.
-const std::string kInkElsewhere = "the ink does not follow the stroke";
 
 Point operator+(Point a, Point b) {
     return {a.x + b.x, a.y + b.y};
@@ -414,39 +412,6 @@ void bridgeCrossings(std::vector<Polyline> &lines, std::vector<std::vector<doubl
             }
             i = j;
         }
-    }
-}
-
-// Hands a stroke the ink the brush wrote it in when that ink ran on from the stroke before: where
-// stroke i found ink near it that does not follow it, and the traced stroke i - 1 ends in a run
-// that lies nearer stroke i's line (as KanjiVG's strokes are laid onto the glyph) than its own,
-// that run becomes stroke i. Both parts must keep a fair share of their planned lengths, so a
-// stroke that is simply missing from the glyph stays untraced.
-void handOverRunOns(std::vector<Polyline> &lines, std::vector<std::vector<double>> &radii,
-                    std::vector<BrushStroke> &strokes, const std::vector<Polyline> &fitted,
-                    const std::string &inkElsewhere) {
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (strokes[i].traced || !strokes[i - 1].traced || strokes[i].note != inkElsewhere)
-            continue;
-        const Polyline &prev = lines[i - 1];
-        std::size_t k = prev.size();
-        while (k > 0 && distanceToPolyline(prev[k - 1], fitted[i]) <
-                            distanceToPolyline(prev[k - 1], fitted[i - 1]))
-            --k;
-        if (k == 0 || k + 2 > prev.size())
-            continue;
-        const Polyline head(prev.begin(), prev.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-        const Polyline run(prev.begin() + static_cast<std::ptrdiff_t>(k), prev.end());
-        if (polylineLength(run) < 0.3 * polylineLength(fitted[i]) ||
-            polylineLength(head) < 0.5 * polylineLength(fitted[i - 1]))
-            continue;
-        const std::vector<double> &r = radii[i - 1];
-        radii[i].assign(r.begin() + static_cast<std::ptrdiff_t>(k), r.end());
-        radii[i - 1].assign(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-        lines[i] = run;
-        lines[i - 1] = head;
-        strokes[i].traced = true;
-        strokes[i].note.clear();
     }
 }
 
@@ -1297,7 +1262,7 @@ GlyphTrace traceGlyph(const TraceSetup &setup, MatchStrategy strategy) {
     // A visit out along a long branch and back costs time, not order: between its ends the stroke
     // still runs KanjiVG's way.
     takeInBranches(lines, radii, skeleton, toPaper, 4 * trace.halfWidth, 12 * trace.halfWidth);
-    handOverRunOns(lines, radii, trace.strokes, fitted, kInkElsewhere);
+    handOverRunOns(lines, radii, trace.strokes, fitted);
     const double twipsPerPixel = 1 / frame.pixelsPerTwip();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         BrushStroke &brush = trace.strokes[i];
@@ -1311,6 +1276,33 @@ GlyphTrace traceGlyph(const TraceSetup &setup, MatchStrategy strategy) {
         }
     }
     return trace;
+}
+
+void handOverRunOns(std::vector<Polyline> &lines, std::vector<std::vector<double>> &radii,
+                    std::vector<BrushStroke> &strokes, const std::vector<Polyline> &fitted) {
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (strokes[i].traced || !strokes[i - 1].traced || strokes[i].note != kInkElsewhere)
+            continue;
+        const Polyline &prev = lines[i - 1];
+        std::size_t k = prev.size();
+        while (k > 0 && distanceToPolyline(prev[k - 1], fitted[i]) <
+                            distanceToPolyline(prev[k - 1], fitted[i - 1]))
+            --k;
+        if (k == 0 || k + 2 > prev.size())
+            continue;
+        const Polyline head(prev.begin(), prev.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        const Polyline run(prev.begin() + static_cast<std::ptrdiff_t>(k), prev.end());
+        if (polylineLength(run) < 0.3 * polylineLength(fitted[i]) ||
+            polylineLength(head) < 0.5 * polylineLength(fitted[i - 1]))
+            continue;
+        const std::vector<double> r = radii[i - 1];
+        radii[i].assign(r.begin() + static_cast<std::ptrdiff_t>(k), r.end());
+        radii[i - 1].assign(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        lines[i] = run;
+        lines[i - 1] = head;
+        strokes[i].traced = true;
+        strokes[i].note.clear();
+    }
 }
 
 } // namespace fudemaru::databuild

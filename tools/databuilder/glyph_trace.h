@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fudemaru::databuild {
@@ -57,6 +58,9 @@ struct BrushStroke {
     bool traced = false;
     std::string note; // why the stroke was not traced
 };
+
+// The note of a stroke that found ink near it running another way.
+inline constexpr std::string_view kInkElsewhere = "the ink does not follow the stroke";
 
 struct GlyphTrace {
     Registration fit;
@@ -118,5 +122,14 @@ Polyline resample(const Polyline &line, double spacing);
 // radius never changes faster than `slope` per unit of length, and never grows.
 std::vector<double> limitSlope(const std::vector<double> &s, std::vector<double> radius,
                                double slope);
+
+// Hands a stroke the ink the brush wrote it in when that ink ran on from the stroke before: where
+// stroke i found ink near it that does not follow it (kInkElsewhere), and the traced stroke i - 1
+// ends in a run that lies nearer stroke i's line (KanjiVG's, laid onto the glyph) than its own,
+// that run becomes stroke i. Both parts must keep a fair share of their planned lengths, so a
+// stroke that is simply missing from the glyph stays untraced. `lines` and `radii` are the traced
+// centre lines and radii (none for strokes not traced), `fitted` KanjiVG's strokes, all in pixels.
+void handOverRunOns(std::vector<Polyline> &lines, std::vector<std::vector<double>> &radii,
+                    std::vector<BrushStroke> &strokes, const std::vector<Polyline> &fitted);
 
 } // namespace fudemaru::databuild

@@ -182,6 +182,28 @@ TEST(GlyphTrace, GoesRoundARing) {
     EXPECT_GT(polylineLength(s.centre) * kFrame.pixelsPerTwip(), 0.85 * 2 * std::numbers::pi * 70);
 }
 
+TEST(GlyphTrace, TakesInABranchLeavingALittleWayInFromAnEnd) {
+    // The brush ran on upwards from a little short of the bar's right end (a joined stroke);
+    // KanjiVG has the bar alone. The stroke goes on to the end, back, and up the branch.
+    const Polyline bar = line({40, 128}, {216, 128}), branch = line({196, 128}, {196, 50});
+    const InkMask ink = band({bar, branch}, 8);
+    for (MatchStrategy strategy : {MatchStrategy::Nearness, MatchStrategy::Shape}) {
+        const GlyphTrace trace = traceGlyph(ink, kFrame, {line({30, 49}, {80, 51})}, strategy);
+        ASSERT_EQ(trace.strokes.size(), 1u);
+        const BrushStroke &s = trace.strokes[0];
+        ASSERT_TRUE(s.traced) << s.note;
+        EXPECT_LT(pixels(s.centre.front()).x, 50);
+        double rightmost = 0, highest = 256;
+        for (Point p : s.centre) {
+            rightmost = std::max(rightmost, pixels(p).x);
+            highest = std::min(highest, pixels(p).y);
+        }
+        EXPECT_GT(rightmost, 205);
+        EXPECT_LT(highest, 62);
+        EXPECT_LT(pixels(s.centre.back()).y, 62);
+    }
+}
+
 TEST(GlyphTrace, LeavesAStrokeTheInkDoesNotHaveUntraced) {
     // KanjiVG has three strokes; the glyph has the first and the last.
     const InkMask ink = band({line({40, 40}, {216, 40}), line({40, 216}, {216, 216})}, 8);
@@ -198,6 +220,56 @@ TEST(GlyphTrace, LeavesAStrokeTheInkDoesNotHaveUntraced) {
         EXPECT_TRUE(trace.strokes[2].traced) << trace.strokes[2].note;
         ASSERT_EQ(trace.registered.size(), 3u);
         ASSERT_EQ(trace.fitted.size(), 3u);
+    }
+}
+
+TEST(HandOverRunOns, GivesAStrokeTheRunItWasWrittenIn) {
+    // Stroke 1 is traced along a bar that runs on down to the right, where KanjiVG has stroke 2
+    // as a line of its own; stroke 2 found no path of its own.
+    const Polyline bar = line({40, 50}, {150, 50}), run = line({150, 50}, {200, 140});
+    Polyline traced = bar;
+    traced.insert(traced.end(), run.begin() + 1, run.end());
+    const Polyline lower = line({110, 150}, {210, 150});
+    struct Case {
+        const char *name;
+        std::string note; // stroke 2's
+        Polyline second;  // KanjiVG's stroke 2
+        bool handedOver;
+    };
+    const std::vector<Case> cases{
+        {"the run lies nearer stroke 2", std::string(kInkElsewhere), lower, true},
+        {"stroke 2 has no ink near it", "no ink near the stroke", lower, false},
+        {"the run is short for stroke 2", std::string(kInkElsewhere), line({110, 150}, {500, 150}),
+         false},
+        {"the run lies nearer stroke 1", std::string(kInkElsewhere), line({40, 230}, {150, 230}),
+         false},
+    };
+    for (const Case &c : cases) {
+        std::vector<Polyline> lines{traced, {}};
+        std::vector<std::vector<double>> radii{std::vector<double>(traced.size(), 5.0), {}};
+        std::vector<BrushStroke> strokes(2);
+        strokes[0].traced = true;
+        strokes[1].note = c.note;
+        handOverRunOns(lines, radii, strokes, {bar, c.second});
+        EXPECT_EQ(strokes[1].traced, c.handedOver) << c.name;
+        for (std::size_t s = 0; s < 2; ++s)
+            EXPECT_EQ(lines[s].size(), radii[s].size()) << c.name;
+        if (!c.handedOver) {
+            EXPECT_EQ(lines[0], traced) << c.name;
+            EXPECT_EQ(strokes[1].note, c.note) << c.name;
+            continue;
+        }
+        // Stroke 1 keeps the bar and the run as far as it lies nearer the bar; stroke 2 takes
+        // the rest, on from where stroke 1 stops.
+        EXPECT_EQ(lines[0].front(), traced.front()) << c.name;
+        EXPECT_GT(polylineLength(lines[1]), 0.3 * polylineLength(run)) << c.name;
+        for (Point p : lines[0])
+            EXPECT_LE(distanceTo(p, bar), distanceTo(p, c.second) + 1.5) << c.name;
+        for (Point p : lines[1])
+            EXPECT_GE(distanceTo(p, bar), distanceTo(p, c.second) - 1.5) << c.name;
+        EXPECT_EQ(lines[1].front(), lines[0].back()) << c.name;
+        EXPECT_EQ(lines[1].back(), traced.back()) << c.name;
+        EXPECT_TRUE(strokes[1].note.empty()) << c.name;
     }
 }
 
