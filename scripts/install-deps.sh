@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build pkg-config g++ git
+    cmake ninja-build pkg-config g++ git ccache
     qt6-base-dev qt6-multimedia-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     fonts-ipafont-gothic fonts-kouzan-mouhitsu
