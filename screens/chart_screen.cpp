@@ -12,7 +12,8 @@ namespace fudemaru::ui {
 
 ChartScreen::ChartScreen(ChartId chart, Navigator &navigator, QWidget *parent)
     : PracticeScreen(navigator, chartLayout(chart).objectName, chartLayout(chart).caption, parent),
-      layout_(chartLayout(chart)), session_(screenProfile(layout_.screen), navigator.workDir()) {
+      layout_(chartLayout(chart)),
+      session_(screenProfile(layout_.screen), navigator.workDir(), navigator.dataDir()) {
     const Place &area = layout_.canvas;
     canvas_ = new CanvasWidget(area.width, area.height, layout_.background, this);
     canvas_->setObjectName(QStringLiteral("Picture1"));

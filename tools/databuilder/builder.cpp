@@ -1,6 +1,7 @@
 #include "tools/databuilder/builder.h"
 
 #include "screens/charts.h"
+#include "screens/data_folders.h"
 #include "settings/atomic_file.h"
 #include "settings/settings_record.h"
 #include "tools/databuilder/block_print.h"
@@ -304,11 +305,7 @@ BuildInputs defaultInputs(const fs::path &nodeModules) {
 }
 
 fs::path defaultDataDir() {
-    const char *xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/')
-        return fs::path(xdg) / "fudemaru";
-    const char *home = std::getenv("HOME");
-    return fs::path(home != nullptr ? home : ".") / ".local" / "share" / "fudemaru";
+    return userDataFolder();
 }
 
 BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
