@@ -49,7 +49,7 @@ installed=yes
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log"; fail "apt could not install $deb"; }
 desktop_file=/usr/share/applications/$app_id.desktop
-desktop-file-validate "$desktop_file"
+desktop-file-validate "$desktop_file" && echo "desktop-file-validate: no complaint about $desktop_file"
 appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml"
 
 # The installed trace tool in an empty folder draws 山 from the installed DATA/: the same calls
