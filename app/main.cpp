@@ -1,6 +1,6 @@
 #include "app/navigator.h"
-#include "app/ui_common.h"
 #include "screens/data_folders.h"
+#include "widgets/ui_common.h"
 
 #include <QApplication>
 #include <QStringList>

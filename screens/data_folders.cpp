@@ -1,6 +1,6 @@
 #include "screens/data_folders.h"
 
-#include "settings/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <cstdlib>
 #include <system_error>

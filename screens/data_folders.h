@@ -1,7 +1,5 @@
 #pragma once
 
-#include "settings/settings_record.h"
-
 #include <filesystem>
 #include <string>
 

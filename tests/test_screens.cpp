@@ -1,8 +1,8 @@
+#include "base/atomic_file.h"
 #include "screens/charts.h"
 #include "screens/chosen_chars.h"
 #include "screens/data_folders.h"
 #include "screens/practice_session.h"
-#include "settings/atomic_file.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
