@@ -8,6 +8,7 @@
 #include "tools/databuilder/brush_font.h"
 #include "tools/databuilder/brush_report.h"
 #include "tools/databuilder/kanjivg.h"
+#include "tools/databuilder/phonemes.h"
 #include "tools/databuilder/readings.h"
 #include "tools/databuilder/stroke_output.h"
 #include "tools/databuilder/text_util.h"
@@ -41,6 +42,7 @@ constexpr char kSemiCursiveFolder[] = "行書体";
 constexpr char kCreditsName[] = "CREDITS.txt";
 constexpr char kReportName[] = "build-report.txt";
 constexpr char kBrushReportName[] = "brush-report.txt";
+constexpr char kReadingsName[] = "readings.tsv";
 
 fs::path u8path(const std::string &utf8) {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
@@ -143,6 +145,8 @@ std::string fingerprint(const BuildInputs &inputs, const CharacterPlan &plan) {
     for (const std::string &c : kanjiVgCharacters(plan))
         add(c + hashFile(kanjiVgFile(inputs.kanjiVg, singleCodePoint(c))));
     add(hashFile(inputs.kanjidic));
+    add(hashFile(inputs.joyoReadings));
+    add(hashFile(inputs.schoolReadings));
     add(hashFile(inputs.speech.voice));
     add(hashFile(inputs.brushFont));
     add(fileIdentity(inputs.speech.program));
@@ -154,7 +158,7 @@ std::string fingerprint(const BuildInputs &inputs, const CharacterPlan &plan) {
 
 // Files a complete DATA/ holds, relative to it.
 std::vector<fs::path> expectedFiles(const CharacterPlan &plan) {
-    std::vector<fs::path> files{kCreditsName, kStampName, kBrushReportName};
+    std::vector<fs::path> files{kCreditsName, kStampName, kBrushReportName, kReadingsName};
     for (const std::string &c : plan.blockPrint)
         files.push_back(u8path(c + ".mem"));
     for (const std::string &c : allSemiCursive(plan))
@@ -201,6 +205,10 @@ std::vector<std::string> missingInputs(const BuildInputs &inputs, const Characte
     }
     if (!fs::is_regular_file(inputs.kanjidic, ec))
         missing.push_back("KANJIDIC2 " + pathText(inputs.kanjidic));
+    if (!fs::is_regular_file(inputs.joyoReadings, ec))
+        missing.push_back("常用漢字表の読み " + pathText(inputs.joyoReadings));
+    if (!fs::is_regular_file(inputs.schoolReadings, ec))
+        missing.push_back("漢字の読みの表 " + pathText(inputs.schoolReadings));
     if (::access(inputs.speech.program.c_str(), X_OK) != 0)
         missing.push_back("音声合成 Open JTalk " + pathText(inputs.speech.program));
     if (!fs::is_regular_file(inputs.speech.dictionary / "sys.dic", ec))
@@ -245,7 +253,11 @@ std::string credits(const BuildInputs &inputs, const std::string &kanjidicEditio
         << "\n"
            "  (nothing else of that package is used).\n"
            "\n"
-           "Kanji readings and stroke counts\n"
+           "Kanji readings (readings.tsv and the spoken readings)\n"
+           "  Chosen by 筆丸's developers from the readings of the 常用漢字表 (平成22年内閣告示\n"
+           "  第2号, Cabinet Notice No. 2 of 2010), a government notice, free of copyright.\n"
+           "\n"
+           "Kanji stroke counts\n"
            "  From KANJIDIC2 ("
         << kanjidicEdition
         << "), the property of the Electronic Dictionary Research and\n"
@@ -253,6 +265,84 @@ std::string credits(const BuildInputs &inputs, const std::string &kanjidicEditio
            "  Creative Commons Attribution-ShareAlike (CC BY-SA 3.0),\n"
            "  https://www.edrdg.org/edrdg/licence.html — from the Debian package kanjidic-xml.\n";
     return out.str();
+}
+
+struct Readings {
+    JoyoTable joyo;
+    ReadingTable school;
+    std::string error; // for the user: which table is unreadable or wrong, and why
+};
+
+// Both tables of readings, ours checked against the 常用漢字表 so no reading is made up.
+Readings loadReadings(const BuildInputs &inputs) {
+    Readings readings;
+    std::string text;
+    if (!readWholeFile(inputs.joyoReadings, text))
+        readings.error = "常用漢字表の読みを読めません: " + pathText(inputs.joyoReadings);
+    else if (readings.joyo = parseJoyoTable(text); !readings.joyo.ok)
+        readings.error = "常用漢字表の読みが壊れています: " + pathText(inputs.joyoReadings) + " (" +
+                         readings.joyo.error + ")";
+    else if (!readWholeFile(inputs.schoolReadings, text))
+        readings.error = "漢字の読みの表を読めません: " + pathText(inputs.schoolReadings);
+    else if (readings.school = parseReadingTable(text); !readings.school.ok)
+        readings.error = "漢字の読みの表が壊れています: " + pathText(inputs.schoolReadings) + " (" +
+                         readings.school.error + ")";
+    else if (const auto invented = readingsNotInJoyo(readings.school, readings.joyo);
+             !invented.empty()) {
+        readings.error = "漢字の読みの表に常用漢字表にない読みがあります:";
+        for (const std::string &r : invented)
+            readings.error += " " + r;
+    }
+    return readings;
+}
+
+// What is said for each spoken character, in the plan's order: kana as themselves, kanji as our
+// table says or, for a kanji it leaves out, by the 常用漢字表 rule.
+struct SpokenList {
+    std::vector<std::pair<std::string, std::string>> lines; // character, text
+    std::vector<std::string> fellBack;                      // kanji read by the rule
+    std::vector<std::string> unread;                        // kanji neither table knows
+};
+
+SpokenList spokenList(const CharacterPlan &plan, const Readings &readings) {
+    SpokenList list;
+    for (const std::string &c : plan.spokenKana)
+        list.lines.push_back({c, c});
+    for (const std::string &c : plan.spokenKanji) {
+        const ChosenReading chosen = chooseReading(c, readings.school, readings.joyo);
+        if (chosen.text.empty()) {
+            list.unread.push_back(c);
+            continue;
+        }
+        if (!chosen.fromTable)
+            list.fellBack.push_back(c);
+        list.lines.push_back({c, chosen.text});
+    }
+    return list;
+}
+
+// The texts the synthesiser did not say as written, each with what it said instead.
+std::vector<std::string> misspokenTexts(const SpokenList &spoken, const SpeechResult &speech) {
+    std::vector<std::string> wrong;
+    for (std::size_t i = 0; i < spoken.lines.size(); ++i) {
+        const auto &[c, text] = spoken.lines[i];
+        const WrittenPhonemes written = writtenPhonemes(text);
+        const Phonemes said = i < speech.phonemes.size() ? speech.phonemes[i] : Phonemes{};
+        if (!written.ok)
+            wrong.push_back(c + " (" + text + "): " + written.error);
+        else if (!saidAsWritten(written.phonemes, said))
+            wrong.push_back(c + " (" + text + "): 「" + phonemeText(written.phonemes) +
+                            "」のはずが「" + phonemeText(said) + "」");
+    }
+    return wrong;
+}
+
+// DATA/readings.tsv: one line per spoken character, CHARACTER<TAB>TEXT.
+std::string readingsListText(const SpokenList &spoken) {
+    std::string out;
+    for (const auto &[c, text] : spoken.lines)
+        out += c + "\t" + text + "\n";
+    return out;
 }
 
 template <typename T> T median(std::vector<T> values) {
@@ -380,25 +470,20 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
     if (!kanjidic.ok)
         return fail("KANJIDIC2 を読めません: " + kanjidic.error);
 
-    std::vector<SpeechJob> speechJobs;
-    for (const std::string &c : plan.spokenKana)
-        speechJobs.push_back({kanaSpeechText(c), staging / u8path(c + ".wav"), c});
-    std::vector<std::string> noReading;
-    for (const std::string &c : plan.spokenKanji) {
-        const auto found = kanjidic.kanji.find(c);
-        const std::string text =
-            found == kanjidic.kanji.end() ? std::string() : kanjiSpeechText(found->second);
-        if (text.empty())
-            noReading.push_back(c);
-        else
-            speechJobs.push_back({text, staging / u8path(c + ".wav"), c + " (" + text + ")"});
-    }
-    if (!noReading.empty()) {
+    const Readings readings = loadReadings(inputs);
+    if (!readings.error.empty())
+        return fail(readings.error);
+    const SpokenList spoken = spokenList(plan, readings);
+    if (!spoken.unread.empty()) {
         std::string list;
-        for (const std::string &c : noReading)
+        for (const std::string &c : spoken.unread)
             list += c;
-        return fail("データを作れません。KANJIDIC2 に読みがありません: " + list);
+        return fail("データを作れません。常用漢字表に読みがありません: " + list);
     }
+    std::vector<SpeechJob> speechJobs;
+    for (const auto &[c, text] : spoken.lines)
+        speechJobs.push_back(
+            {synthesiserText(text), staging / u8path(c + ".wav"), c + " (" + text + ")"});
 
     const std::vector<std::string> semiCursive = allSemiCursive(plan);
     Progress progress(progressOut, static_cast<int>(plan.blockPrint.size() + semiCursive.size() +
@@ -488,6 +573,13 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
     stopSpeaking();
     if (!speech.ok)
         return fail("読み上げの音声を作れません: " + speech.error);
+    const std::vector<std::string> misspoken = misspokenTexts(spoken, speech);
+    if (!misspoken.empty()) {
+        std::string message = "読み上げの音声が書いたとおりに読んでいません:";
+        for (const std::string &m : misspoken)
+            message += "\n  - " + m;
+        return fail(message);
+    }
 
     // The figures of this build.
     std::ostringstream report;
@@ -516,7 +608,14 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
                << ")\n";
         report << brushSummaryLines(summariseBrush(brushRows));
     }
-    report << "speech: " << speechJobs.size() << " files\n";
+    report << "speech: " << speechJobs.size() << " files, every one said as written (phonemes "
+           << "checked against the text)";
+    if (!spoken.fellBack.empty()) {
+        report << "; read by the 常用漢字表 rule, not in school-readings.tsv:";
+        for (const std::string &c : spoken.fellBack)
+            report << " " << c;
+    }
+    report << "\n";
     report << "time: strokes " << seconds(strokeSeconds) << " s, speech " << seconds(speechSeconds)
            << " s (" << options.jobs << " at a time), whole build "
            << seconds(std::chrono::duration<double>(Clock::now() - started).count()) << " s\n";
@@ -525,6 +624,7 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
     for (const auto &[name, text] :
          {std::pair<const char *, std::string>{kCreditsName, credits(inputs, kanjidic.edition)},
           {kReportName, outcome.report},
+          {kReadingsName, readingsListText(spoken)},
           {kBrushReportName, brushReportText(brushRows)},
           {kStampName, stamp + "\n"}}) {
         const std::string written = replaceFileAtomically(staging / name, text);

@@ -24,6 +24,49 @@ bool isAffixForm(std::string_view reading) {
     return reading.find('-') != std::string_view::npos;
 }
 
+// The lines of a TSV text that are neither empty nor comments, split at tabs, each with its line
+// number.
+std::vector<std::pair<int, std::vector<std::string>>> tsvRows(std::string_view text) {
+    std::vector<std::pair<int, std::vector<std::string>>> rows;
+    int number = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++number;
+        if (line.empty() || line.front() == '#')
+            continue;
+        std::vector<std::string> fields;
+        std::size_t from = 0;
+        for (std::size_t tab; (tab = line.find('\t', from)) != std::string_view::npos;
+             from = tab + 1)
+            fields.emplace_back(line.substr(from, tab - from));
+        fields.emplace_back(line.substr(from));
+        rows.push_back({number, std::move(fields)});
+    }
+    return rows;
+}
+
+bool isOnReading(std::string_view reading) {
+    const std::vector<std::string> chars = characters(reading);
+    return !chars.empty() && singleCodePoint(chars.front()) >= 0x30A1 &&
+           singleCodePoint(chars.front()) <= 0x30FA;
+}
+
+// Every character is kana of the one kind: katakana for an on reading, hiragana for a kun.
+bool isKanaOfKind(std::string_view reading, bool katakana) {
+    const char32_t low = katakana ? 0x30A1 : 0x3041, high = katakana ? 0x30FA : 0x3096;
+    for (const std::string &c : characters(reading)) {
+        const char32_t code = singleCodePoint(c);
+        if (code < low || code > high)
+            return false;
+    }
+    return !reading.empty();
+}
+
 } // namespace
 
 KanjidicResult parseKanjidic(std::string_view text, const std::set<std::string> &wanted) {
@@ -112,6 +155,96 @@ std::string kanjiSpeechText(const KanjiInfo &info) {
 
 std::string kanaSpeechText(std::string_view kana) {
     return toKatakana(kana);
+}
+
+JoyoTable parseJoyoTable(std::string_view text) {
+    JoyoTable table;
+    for (const auto &[line, fields] : tsvRows(text)) {
+        if (fields.size() < 2 || singleCodePoint(fields[0]) == 0 || fields[1].empty() ||
+            !isKanaOfKind(fields[1], isOnReading(fields[1]))) {
+            table.ok = false;
+            table.error = "line " + std::to_string(line) + ": not kanji<TAB>reading";
+            return table;
+        }
+        table.readings[fields[0]].push_back(fields[1]);
+    }
+    if (table.readings.empty()) {
+        table.ok = false;
+        table.error = "no readings";
+    }
+    return table;
+}
+
+ReadingTable parseReadingTable(std::string_view text) {
+    ReadingTable table;
+    for (const auto &[line, fields] : tsvRows(text)) {
+        const bool wellFormed = fields.size() == 3 && singleCodePoint(fields[0]) != 0 &&
+                                !(fields[1].empty() && fields[2].empty()) &&
+                                (fields[1].empty() || isKanaOfKind(fields[1], false)) &&
+                                (fields[2].empty() || isKanaOfKind(fields[2], true));
+        const std::string where = "line " + std::to_string(line) + ": ";
+        if (!wellFormed) {
+            table.ok = false;
+            table.error = where + "not kanji<TAB>kun in hiragana<TAB>on in katakana";
+            return table;
+        }
+        if (!table.kanji.emplace(fields[0], KanjiReading{fields[1], fields[2]}).second) {
+            table.ok = false;
+            table.error = where + fields[0] + " is there twice";
+            return table;
+        }
+    }
+    return table;
+}
+
+std::vector<std::string> readingsNotInJoyo(const ReadingTable &table, const JoyoTable &joyo) {
+    std::vector<std::string> invented;
+    for (const auto &[kanji, reading] : table.kanji) {
+        const auto found = joyo.readings.find(kanji);
+        for (const std::string &r : {reading.kun, reading.on})
+            if (!r.empty() &&
+                (found == joyo.readings.end() ||
+                 std::find(found->second.begin(), found->second.end(), r) == found->second.end()))
+                invented.push_back(kanji + " " + r);
+    }
+    return invented;
+}
+
+KanjiReading joyoFallbackReading(const std::vector<std::string> &joyoReadings) {
+    KanjiReading reading;
+    for (const std::string &r : joyoReadings) {
+        std::string &slot = isOnReading(r) ? reading.on : reading.kun;
+        if (slot.empty())
+            slot = r;
+    }
+    return reading;
+}
+
+std::string spokenText(const KanjiReading &reading) {
+    if (reading.kun.empty() || reading.on.empty())
+        return reading.kun + reading.on;
+    return reading.kun + "、" + reading.on;
+}
+
+ChosenReading chooseReading(const std::string &kanji, const ReadingTable &table,
+                            const JoyoTable &joyo) {
+    if (const auto found = table.kanji.find(kanji); found != table.kanji.end())
+        return {spokenText(found->second), true};
+    if (const auto found = joyo.readings.find(kanji); found != joyo.readings.end())
+        return {spokenText(joyoFallbackReading(found->second)), false};
+    return {};
+}
+
+std::string synthesiserText(std::string_view spoken) {
+    // Texts the synthesiser says otherwise than written when fed in katakana, found by the
+    // build's phoneme check, and what it is fed instead: シュツ alone comes out "sh u cl", as
+    // if a word followed (しゅっ), while the hiragana しゅつ keeps the final "ts u".
+    static const std::map<std::string, std::string, std::less<>> adjusted{
+        {"でる、シュツ", "デル、しゅつ"},
+    };
+    if (const auto found = adjusted.find(spoken); found != adjusted.end())
+        return found->second;
+    return toKatakana(spoken);
 }
 
 } // namespace fudemaru::databuild

@@ -76,4 +76,15 @@ std::string toKatakana(std::string_view text) {
     return out;
 }
 
+std::vector<std::string> characters(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        decodeAt(text, pos);
+        out.emplace_back(text.substr(start, pos - start));
+    }
+    return out;
+}
+
 } // namespace fudemaru::databuild

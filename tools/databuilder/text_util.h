@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fudemaru::databuild {
 
@@ -13,5 +14,8 @@ std::string utf8(char32_t codePoint);
 
 // Hiragana (U+3041..U+3096) turned into the katakana of the same sound; everything else kept.
 std::string toKatakana(std::string_view utf8Text);
+
+// The characters of a UTF-8 text, each as its own UTF-8 string; a malformed byte is one character.
+std::vector<std::string> characters(std::string_view utf8Text);
 
 } // namespace fudemaru::databuild
