@@ -14,6 +14,7 @@ struct KanjiInfo {
     int strokeCount = 0;          // the first <stroke_count>: the accepted count
     std::vector<std::string> on;  // ja_on readings in dictionary order (katakana)
     std::vector<std::string> kun; // ja_kun readings in dictionary order ("ひと.つ", "-め")
+    int grade = 0; // school grade 1-6; 8 other joyo kanji, 9-10 name kanji; 0 when none
 };
 
 struct KanjidicResult {
