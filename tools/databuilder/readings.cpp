@@ -7,22 +7,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <map>
 
 namespace fudemaru::databuild {
 namespace {
-
-// A reading as spoken: okurigana joined on, prefix and suffix marks dropped.
-std::string spoken(std::string_view reading) {
-    std::string out;
-    for (char c : reading)
-        if (c != '.' && c != '-')
-            out += c;
-    return out;
-}
-
-bool isAffixForm(std::string_view reading) {
-    return reading.find('-') != std::string_view::npos;
-}
 
 // The lines of a TSV text that are neither empty nor comments, split at tabs, each with its line
 // number.
@@ -137,22 +125,6 @@ bool readMaybeGzipped(const std::filesystem::path &file, std::string &out, std::
         error = file.string() + ": " + (message ? message : "read error");
     gzclose(in);
     return ok;
-}
-
-std::string kanjiSpeechText(const KanjiInfo &info) {
-    std::string kun;
-    const auto plain = std::find_if(info.kun.begin(), info.kun.end(),
-                                    [](const std::string &r) { return !isAffixForm(r); });
-    if (plain != info.kun.end())
-        kun = spoken(*plain);
-    else if (!info.kun.empty())
-        kun = spoken(info.kun.front());
-    const std::string on = info.on.empty() ? std::string() : spoken(info.on.front());
-    if (kun.empty())
-        return toKatakana(on);
-    if (on.empty())
-        return toKatakana(kun);
-    return toKatakana(kun + "、" + on);
 }
 
 std::string kanaSpeechText(std::string_view kana) {

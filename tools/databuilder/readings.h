@@ -30,12 +30,6 @@ KanjidicResult parseKanjidic(std::string_view xml, const std::set<std::string> &
 // Reads a gzip-compressed (or plain) file whole.
 bool readMaybeGzipped(const std::filesystem::path &file, std::string &out, std::string &error);
 
-// The text the synthesiser is fed for a kanji, in katakana so no other reading can be chosen:
-// its first kun reading with okurigana ("ひと.つ" → "ヒトツ"; a prefix or suffix form such as
-// "ひと-" only when there is no other kun reading), "、" for a short pause, then its first on
-// reading; the on reading alone when there is no kun. Empty when the entry has no reading.
-std::string kanjiSpeechText(const KanjiInfo &info);
-
 // The readings of the 常用漢字表 by kanji, each in the table's order: on readings in katakana, kun
 // readings in hiragana with their okurigana ("たべる").
 struct JoyoTable {
