@@ -60,6 +60,13 @@ struct BuildOutcome {
 BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
                        std::ostream &progress);
 
+// Says the reading of every kanji of school-readings.tsv into a scratch folder under `scratch`
+// (removed afterwards), `jobs` at a time, and checks the phonemes as a build does: Built when
+// every text is said as written, Failed with each one that is not. For checking the whole
+// table before its kanji get charts of their own.
+BuildOutcome checkAllReadings(const BuildInputs &inputs, const std::filesystem::path &scratch,
+                              int jobs, std::ostream &progress);
+
 // The user's data folder: $XDG_DATA_HOME/fudemaru, or ~/.local/share/fudemaru.
 std::filesystem::path defaultDataDir();
 
