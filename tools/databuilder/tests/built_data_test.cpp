@@ -24,6 +24,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace fudemaru::databuild {
 namespace {
@@ -436,7 +437,9 @@ TEST(BuiltData, TheReadingsListIsWhatTheSoundFilesSay) {
     std::istringstream lines(list);
     for (std::string line; std::getline(lines, line);)
         listed[line.substr(0, line.find('\t'))] = line.substr(line.find('\t') + 1);
-    const fs::path dir = fs::path(testing::TempDir()) / "readings-again";
+    // Its own folder: other checkouts may run this test at the same time.
+    const fs::path dir =
+        fs::path(testing::TempDir()) / ("readings-again-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::vector<SpeechJob> jobs;
