@@ -127,10 +127,6 @@ bool readMaybeGzipped(const std::filesystem::path &file, std::string &out, std::
     return ok;
 }
 
-std::string kanaSpeechText(std::string_view kana) {
-    return toKatakana(kana);
-}
-
 JoyoTable parseJoyoTable(std::string_view text) {
     JoyoTable table;
     for (const auto &[line, fields] : tsvRows(text)) {

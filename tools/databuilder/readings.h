@@ -61,7 +61,7 @@ ReadingTable parseReadingTable(std::string_view text);
 std::vector<std::string> readingsNotInJoyo(const ReadingTable &table, const JoyoTable &joyo);
 
 // The reading of a kanji our table leaves out: the 常用漢字表's first kun reading and its first on
-// reading (either may be missing); both empty when the kanji is not in the table.
+// reading (either may be missing).
 KanjiReading joyoFallbackReading(const std::vector<std::string> &joyoReadings);
 
 // What is said for a kanji: "kun、on", or the one there is.
@@ -76,11 +76,8 @@ struct ChosenReading {
 ChosenReading chooseReading(const std::string &kanji, const ReadingTable &table,
                             const JoyoTable &joyo);
 
-// The text for a kana: the kana itself as katakana, so "は" is read "ha" and not as a particle.
-std::string kanaSpeechText(std::string_view kana);
-
 // The text the synthesiser is fed to say the listed `spoken` text (kana and "、"): the same in
-// katakana, so a hiragana word is not taken for a particle or another word, with the few
+// katakana, so a kana such as "は" is read "ha" and not taken for a particle, with the few
 // adjustments the phoneme check called for.
 std::string synthesiserText(std::string_view spoken);
 

@@ -43,8 +43,7 @@ TEST(SpeechText, KanaAreReadAsThemselvesInKatakana) {
     } kana[] = {{"は", "ハ"}, {"へ", "ヘ"}, {"を", "ヲ"}, {"ん", "ン"}, {"ア", "ア"}, {"ぁ", "ァ"}};
     for (const auto &c : kana) {
         SCOPED_TRACE(c.kana);
-        EXPECT_EQ(kanaSpeechText(c.kana), c.expected);
-        EXPECT_EQ(synthesiserText(c.kana), c.expected); // what the list says is what is fed
+        EXPECT_EQ(synthesiserText(c.kana), c.expected);
     }
     // Katakana pins the sound; the one text the phoneme check caught is fed adjusted.
     EXPECT_EQ(synthesiserText("たべる、ショク"), "タベル、ショク");
