@@ -1,7 +1,8 @@
 #include "tools/databuilder/builder.h"
 
+#include "base/atomic_file.h"
+#include "base/utf8.h"
 #include "screens/charts.h"
-#include "settings/atomic_file.h"
 #include "settings/settings_record.h"
 #include "tools/databuilder/block_print.h"
 #include "tools/databuilder/brush.h"
@@ -43,15 +44,6 @@ constexpr char kCreditsName[] = "CREDITS.txt";
 constexpr char kReportName[] = "build-report.txt";
 constexpr char kBrushReportName[] = "brush-report.txt";
 constexpr char kReadingsName[] = "readings.tsv";
-
-fs::path u8path(const std::string &utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string pathText(const fs::path &path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 // Counts finished work and prints "done / total" now and then.
 class Progress {
@@ -160,12 +152,12 @@ std::string fingerprint(const BuildInputs &inputs, const CharacterPlan &plan) {
 std::vector<fs::path> expectedFiles(const CharacterPlan &plan) {
     std::vector<fs::path> files{kCreditsName, kStampName, kBrushReportName, kReadingsName};
     for (const std::string &c : plan.blockPrint)
-        files.push_back(u8path(c + ".mem"));
+        files.push_back(utf8Path(c + ".mem"));
     for (const std::string &c : allSemiCursive(plan))
-        files.push_back(u8path(kSemiCursiveFolder) / u8path(c + ".mem"));
+        files.push_back(utf8Path(kSemiCursiveFolder) / utf8Path(c + ".mem"));
     for (const auto *list : {&plan.spokenKana, &plan.spokenKanji})
         for (const std::string &c : *list)
-            files.push_back(u8path(c + ".wav"));
+            files.push_back(utf8Path(c + ".wav"));
     return files;
 }
 
@@ -366,7 +358,7 @@ double secondsSince(Clock::time_point from) {
 
 // "設定.dat" with the default settings when the data folder has none; an error message, or empty.
 std::string writeDefaultSettings(const fs::path &dataDir) {
-    const fs::path settings = dataDir / u8path(kSettingsFileName);
+    const fs::path settings = dataDir / utf8Path(kSettingsFileName);
     std::error_code ec;
     if (fs::exists(settings, ec) || fs::is_symlink(settings, ec))
         return {};
@@ -437,7 +429,7 @@ std::string makeBlockPrint(const BuildInputs &inputs, const CharacterPlan &plan,
         if (!error.empty())
             return "「" + c + "」の筆順データを作れません: " + error;
         const std::string written =
-            replaceFileAtomically(staging / u8path(c + ".mem"), strokeFileText(glyph.records));
+            replaceFileAtomically(staging / utf8Path(c + ".mem"), strokeFileText(glyph.records));
         if (!written.empty())
             return "ファイルを書けません: " + written;
         figures.deviations.push_back({glyph.deviation, c});
@@ -486,7 +478,7 @@ std::string makeSemiCursive(const BuildInputs &inputs, const CharacterPlan &plan
         if (!error.empty())
             return "「" + c + "」の行書体データを作れません: " + error;
         const std::string written =
-            replaceFileAtomically(staging / u8path(kSemiCursiveFolder) / u8path(c + ".mem"),
+            replaceFileAtomically(staging / utf8Path(kSemiCursiveFolder) / utf8Path(c + ".mem"),
                                   strokeFileText(made.glyph.records));
         if (!written.empty())
             return "ファイルを書けません: " + written;
@@ -637,7 +629,7 @@ BuildOutcome checkAllReadings(const BuildInputs &inputs, const fs::path &scratch
     std::vector<SpeechJob> jobsToSay;
     for (const auto &[c, text] : spoken.lines)
         jobsToSay.push_back(
-            {synthesiserText(text), dir / u8path(c + ".wav"), c + " (" + text + ")"});
+            {synthesiserText(text), dir / utf8Path(c + ".wav"), c + " (" + text + ")"});
     Progress progress(progressOut, static_cast<int>(jobsToSay.size()));
     const SpeechResult speech =
         synthesise(inputs.speech, jobsToSay, jobs, [&] { progress.step(); });
@@ -713,7 +705,7 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
     }
 
     fs::remove_all(staging, ec);
-    fs::create_directories(staging / u8path(kSemiCursiveFolder), ec);
+    fs::create_directories(staging / utf8Path(kSemiCursiveFolder), ec);
     if (ec)
         return fail("作業用のフォルダを作れません: " + pathText(staging) + " (" + ec.message() +
                     ")");
@@ -735,7 +727,7 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
     std::vector<SpeechJob> speechJobs;
     for (const auto &[c, text] : spoken.lines)
         speechJobs.push_back(
-            {synthesiserText(text), staging / u8path(c + ".wav"), c + " (" + text + ")"});
+            {synthesiserText(text), staging / utf8Path(c + ".wav"), c + " (" + text + ")"});
 
     Progress progress(
         progressOut,

@@ -1,5 +1,6 @@
 #include "tools/databuilder/phonemes.h"
 
+#include "base/utf8.h"
 #include "tools/databuilder/text_util.h"
 
 #include <map>
@@ -82,7 +83,7 @@ bool isVowel(const std::string &p) {
 
 WrittenPhonemes writtenPhonemes(std::string_view text) {
     WrittenPhonemes result;
-    const std::vector<std::string> chars = characters(toKatakana(text));
+    const std::vector<std::string> chars = splitUtf8(toKatakana(text));
     const auto &table = kanaTable();
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if (i + 1 < chars.size()) {

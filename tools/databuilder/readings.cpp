@@ -1,5 +1,6 @@
 #include "tools/databuilder/readings.h"
 
+#include "base/utf8.h"
 #include "tools/databuilder/text_util.h"
 
 #include <QXmlStreamReader>
@@ -39,7 +40,7 @@ std::vector<std::pair<int, std::vector<std::string>>> tsvRows(std::string_view t
 }
 
 bool isOnReading(std::string_view reading) {
-    const std::vector<std::string> chars = characters(reading);
+    const std::vector<std::string> chars = splitUtf8(reading);
     return !chars.empty() && singleCodePoint(chars.front()) >= 0x30A1 &&
            singleCodePoint(chars.front()) <= 0x30FA;
 }
@@ -47,7 +48,7 @@ bool isOnReading(std::string_view reading) {
 // Every character is kana of the one kind: katakana for an on reading, hiragana for a kun.
 bool isKanaOfKind(std::string_view reading, bool katakana) {
     const char32_t low = katakana ? 0x30A1 : 0x3041, high = katakana ? 0x30FA : 0x3096;
-    for (const std::string &c : characters(reading)) {
+    for (const std::string &c : splitUtf8(reading)) {
         const char32_t code = singleCodePoint(c);
         if (code < low || code > high)
             return false;

@@ -1,6 +1,6 @@
 // Our table of spoken readings against the 常用漢字表, the choice of a reading, and the phoneme
 // check that the synthesiser says each text as written.
-#include "settings/atomic_file.h"
+#include "base/atomic_file.h"
 #include "tools/databuilder/builder.h"
 #include "tools/databuilder/phonemes.h"
 #include "tools/databuilder/readings.h"
