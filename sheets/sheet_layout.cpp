@@ -8,7 +8,7 @@ namespace {
 
 constexpr double kMarginX = 12;
 constexpr double kContentWidth = kPageWidthMm - 2 * kMarginX;
-constexpr double kFirstBandTop = 22;
+constexpr double kFirstBandTop = 19;
 constexpr double kBandPitch = 89;
 
 constexpr double kModelBox = 42;
@@ -178,9 +178,9 @@ void layOutHeader(SheetPage &page, std::string_view title, std::size_t number, s
                           5,
                           TextAlign::Left,
                           kTextColour});
-    page.texts.push_back({{122, 11, 16, 7}, "なまえ", 4.2, TextAlign::Left, kTextColour});
-    page.lines.push_back({138, 17.5, kPageWidthMm - kMarginX, 17.5, 0.3, false, kFrameColour});
-    page.texts.push_back({{kMarginX, 289, kContentWidth, 5},
+    page.texts.push_back({{122, 9, 16, 7}, "なまえ", 4.2, TextAlign::Left, kTextColour});
+    page.lines.push_back({138, 15.5, kPageWidthMm - kMarginX, 15.5, 0.3, false, kFrameColour});
+    page.texts.push_back({{kMarginX, 284, kContentWidth, 4},
                           std::to_string(number) + " / " + std::to_string(count),
                           3.2,
                           TextAlign::Centre,

@@ -132,9 +132,9 @@ std::vector<InkStroke> strokesInBox(const SheetCharacter &character, const PageR
 // How finely a tapering stroke follows its brush on paper: a run's radius stays within this share
 // of itself (but at least kMinRadiusStep mm) of the pieces it stands for, and no dropped point lies
 // farther than kPointTolerance mm from the polyline kept.
-inline constexpr double kRadiusStepShare = 0.04;
-inline constexpr double kMinRadiusStep = 0.02;
-inline constexpr double kPointTolerance = 0.015;
+inline constexpr double kRadiusStepShare = 0.08;
+inline constexpr double kMinRadiusStep = 0.03;
+inline constexpr double kPointTolerance = 0.02;
 
 // A stroke on the page (millimetres) as round-pen runs: a constant-width stroke is one run per
 // connected stretch; where the radius changes, the stroke is cut into runs of nearly one radius.

@@ -6,12 +6,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -71,7 +73,11 @@ SheetPrintWindow::SheetPrintWindow(std::vector<SheetPage> pages, const QString &
     connect(larger, &QPushButton::clicked, preview_, [this] { preview_->zoomIn(); });
     connect(smaller, &QPushButton::clicked, preview_, [this] { preview_->zoomOut(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    resize(760, 900);
+    // A page's width at a readable size, never taller than the screen leaves room for.
+    QSize size(760, 900);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 80));
+    resize(size);
 }
 
 SheetOutcome
