@@ -75,7 +75,7 @@ SheetPrintWindow::SheetPrintWindow(std::vector<SheetPage> pages, const QString &
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     // A page's width at a readable size, never taller than the screen leaves room for.
     QSize size(760, 900);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 80));
     resize(size);
 }
