@@ -112,8 +112,15 @@ bool SheetPrintWindow::saveAs(const QString &path) {
 }
 
 bool SheetPrintWindow::printOn(QPrinter &printer) {
+    // The print dialog may have narrowed the job to some of the pages (numbered from 1).
+    const QPageRanges ranges = printer.pageRanges();
+    const bool some = printer.printRange() == QPrinter::PageRange && !ranges.isEmpty();
+    std::vector<SheetPage> chosen;
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        if (!some || ranges.contains(int(i) + 1))
+            chosen.push_back(pages_[i]);
     const SheetOutcome outcome = withProgress(
-        [&](const SheetProgress &progress) { return paintSheets(printer, pages_, progress); });
+        [&](const SheetProgress &progress) { return paintSheets(printer, chosen, progress); });
     if (outcome == SheetOutcome::Failed)
         showMessage(this, kMessageTitle, QStringLiteral("印刷できませんでした。"));
     return outcome == SheetOutcome::Done;
@@ -134,6 +141,9 @@ void SheetPrintWindow::askAndSave() {
 void SheetPrintWindow::askAndPrint() {
     QPrintDialog dialog(&printer_, this);
     dialog.setWindowTitle(QStringLiteral("印刷"));
+    dialog.setMinMax(1, int(pages_.size()));
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     if (dialog.exec() == QDialog::Accepted)
         printOn(printer_);
 }

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -328,6 +329,42 @@ TEST_F(SheetWindowTest, AWholeChartShowsAProgressThatCancelsTheSaveAndLeavesNoFi
     window->close();
     settle();
     EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(SheetWindowTest, PrintingTakesThePagesChosenInThePrintDialogAndACancelAbortsTheJob) {
+    fillHiraganaChart(dir.path());
+    QPointer<SheetPrintWindow> window =
+        openSheetPrinting(ScreenId::Hiragana, {}, dir.path(), nullptr);
+    ASSERT_NE(window, nullptr);
+    settle();
+    // A printer that writes its job to a file shows what reached the printer.
+    const fs::path job = dir.path() / "job.pdf";
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(job.string()));
+        printer.setFullPage(true);
+        printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2-4,16")));
+        printer.setPrintRange(QPrinter::PageRange);
+        EXPECT_TRUE(window->printOn(printer));
+    }
+    const std::string printed = contents(job);
+    EXPECT_NE(printed.find("/Count 4"), std::string::npos);
+    fs::remove(job);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(job.string()));
+        QTimer::singleShot(0, window, [&] {
+            if (auto *progress =
+                    window->findChild<QProgressDialog *>(QStringLiteral("sheetProgress")))
+                progress->cancel();
+        });
+        EXPECT_FALSE(window->printOn(printer));
+    }
+    EXPECT_EQ(contents(job).find("/Count 16"), std::string::npos);
+    window->close();
+    settle();
 }
 
 TEST_F(SheetWindowTest, AFailedSaveSaysWhyInAMessage) {
