@@ -1,8 +1,8 @@
 #include "app/main_menu.h"
 
 #include "app/navigator.h"
-#include "app/ui_common.h"
 #include "sheets/sheet_print.h"
+#include "widgets/ui_common.h"
 
 #include <QLabel>
 #include <QMenu>

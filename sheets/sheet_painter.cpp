@@ -1,7 +1,7 @@
 #include "sheets/sheet_painter.h"
 
-#include "app/ui_common.h"
-#include "settings/atomic_file.h"
+#include "base/atomic_file.h"
+#include "widgets/ui_common.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "sheets/sheet_print.h"
 
-#include "app/ui_common.h"
 #include "sheets/sheet_source.h"
+#include "widgets/ui_common.h"
 
 #include <QCoreApplication>
 #include <QDir>

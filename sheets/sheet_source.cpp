@@ -1,8 +1,8 @@
 #include "sheets/sheet_source.h"
 
+#include "base/atomic_file.h"
 #include "screens/charts.h"
 #include "screens/chosen_chars.h"
-#include "settings/atomic_file.h"
 #include "strokes/glyph_fit.h"
 #include "strokes/stroke_file.h"
 

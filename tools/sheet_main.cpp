@@ -6,12 +6,12 @@
 // SCREEN is hiragana, kanji1, kanji2, gyosho-hiragana, gyosho-katakana (the characters given, or
 // the whole chart) or two (the two chosen characters). Run it in the folder that holds DATA/ and,
 // optionally, "設定.dat" (the pen's thickness).
-#include "app/ui_common.h"
 #include "screens/screen_profile.h"
 #include "settings/settings_record.h"
 #include "sheets/sheet_layout.h"
 #include "sheets/sheet_painter.h"
 #include "sheets/sheet_source.h"
+#include "widgets/ui_common.h"
 
 #include <QGuiApplication>
 
