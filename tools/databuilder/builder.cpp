@@ -1,5 +1,6 @@
 #include "tools/databuilder/builder.h"
 
+#include "practice/praise.h"
 #include "screens/charts.h"
 #include "settings/atomic_file.h"
 #include "settings/settings_record.h"
@@ -162,6 +163,8 @@ std::vector<fs::path> expectedFiles(const CharacterPlan &plan) {
     for (const auto *list : {&plan.spokenKana, &plan.spokenKanji})
         for (const std::string &c : *list)
             files.push_back(u8path(c + ".wav"));
+    for (const PraiseVoice &praise : kPraiseVoices)
+        files.push_back(u8path(kPraiseFolder) / u8path(praise.fileName));
     return files;
 }
 
@@ -234,7 +237,7 @@ std::string credits(const BuildInputs &inputs, const std::string &kanjidicEditio
            "  copyright (free to use, change and pass on), from the Debian package\n"
            "  fonts-kouzan-mouhitsu: their lines and widths are traced from its outlines.\n"
            "\n"
-           "Spoken readings (*.wav)\n"
+           "Spoken readings (*.wav) and praise (ほめことば/*.wav)\n"
            "  Synthesised with Open JTalk (HTS Working Group, Nagoya Institute of Technology;\n"
            "  modified BSD licence) and the HTS voice \"Mei\" (mei_normal.htsvoice),\n"
            "  copyright Nagoya Institute of Technology, Department of Computer Science,\n"
@@ -365,6 +368,8 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
 
     fs::remove_all(staging, ec);
     fs::create_directories(staging / u8path(kSemiCursiveFolder), ec);
+    if (!ec)
+        fs::create_directories(staging / u8path(kPraiseFolder), ec);
     if (ec)
         return fail("作業用のフォルダを作れません: " + pathText(staging) + " (" + ec.message() +
                     ")");
@@ -408,6 +413,14 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
     std::thread speaker([&] {
         const auto from = Clock::now();
         speech = synthesise(inputs.speech, speechJobs, options.jobs, [&] { progress.step(); });
+        // The practice window's praise, in the same voice; two short files, not counted.
+        std::vector<SpeechJob> praiseJobs;
+        for (const PraiseVoice &praise : kPraiseVoices)
+            praiseJobs.push_back({praise.text,
+                                  staging / u8path(kPraiseFolder) / u8path(praise.fileName),
+                                  praise.text});
+        if (speech.ok)
+            speech = synthesise(inputs.speech, praiseJobs, options.jobs, [] {});
         speechSeconds = std::chrono::duration<double>(Clock::now() - from).count();
     });
     auto stopSpeaking = [&] { speaker.join(); };

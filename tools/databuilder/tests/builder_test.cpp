@@ -1,3 +1,4 @@
+#include "practice/praise.h"
 #include "settings/atomic_file.h"
 #include "settings/settings_record.h"
 #include "strokes/stroke_file.h"
@@ -96,6 +97,20 @@ protected:
     BuildOptions options_;
     std::ostringstream progress_;
 };
+
+TEST_F(BuilderTest, PraiseVoicesLieInAFolderNoCharacterFileCanBeIn) {
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    EXPECT_GT(std::string(kPraiseFolder).size(), 4u) << "longer than any one character";
+    for (const PraiseVoice &praise : kPraiseVoices) {
+        SCOPED_TRACE(praise.fileName);
+        const fs::path file = data() / u8(kPraiseFolder) / u8(praise.fileName);
+        EXPECT_NE(contents(file).find(std::string(praise.text) + "\n"), std::string::npos);
+    }
+    // Counted among the files of a complete DATA/: one gone, and the next run makes it again.
+    fs::remove(data() / u8(kPraiseFolder) / u8(kPraiseNoMistake.fileName));
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    EXPECT_TRUE(fs::exists(data() / u8(kPraiseFolder) / u8(kPraiseNoMistake.fileName)));
+}
 
 TEST_F(BuilderTest, BuildsEveryFileTheSettingsAndTheCredits) {
     const BuildOutcome outcome = build();
