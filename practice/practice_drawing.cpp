@@ -84,25 +84,24 @@ std::vector<std::vector<double>> modelStrokeRadii(const StrokeTable &table, doub
 
 std::vector<PenPoint> hanamaruPath(PenPoint centre, double radius) {
     constexpr double pi = std::numbers::pi;
+    // Petals: a point riding a small circle that rolls round a larger one makes a loop each.
+    constexpr int petals = 8;
+    const double ring = radius * 0.8;
+    const double loop = radius * 0.18;
     std::vector<PenPoint> path;
-    // Two and a half turns out to half the size.
+    // Two and a half turns out to where the petals begin, on their inner side.
     const double turns = 2.5;
     const int spiralSteps = 150;
     for (int i = 0; i <= spiralSteps; ++i) {
         const double t = double(i) / spiralSteps;
         const double angle = -pi / 2 + 2 * pi * turns * t;
-        const double r = radius * 0.5 * t;
+        const double r = (ring - loop) * t;
         path.push_back({centre.x + r * std::cos(angle), centre.y + r * std::sin(angle)});
     }
-    // Petals: a point riding a small circle that rolls round a larger one makes a loop per petal.
-    const int petals = 8;
-    const double ring = radius * 0.8;
-    const double loop = radius * 0.18;
     const double start = -pi / 2 + 2 * pi * turns;
-    const int petalSteps = 420;
-    for (int i = 0; i <= petalSteps; ++i) {
+    const int petalSteps = 480;
+    for (int i = 1; i <= petalSteps; ++i) {
         const double a = start + 2 * pi * double(i) / petalSteps;
-        // Starts on the inside, where the spiral ended, and loops outwards once per petal.
         const double b = a + petals * (a - start) + pi;
         path.push_back({centre.x + ring * std::cos(a) + loop * std::cos(b),
                         centre.y + ring * std::sin(a) + loop * std::sin(b)});

@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 namespace fudemaru::ui {
 namespace {
@@ -200,6 +201,7 @@ void PracticeWindow::startOver() {
     voice_.stop();
     hanamaruTimer_.stop();
     pendingPraise_.clear();
+    showingWhole_ = false;
     area_->erase();
     area_->clearWriting();
     area_->setOverlaysHidden(false);
@@ -255,6 +257,7 @@ void PracticeWindow::showModelAnimation() {
     if (session_.settings().sound())
         calls.sound(session_.soundPath(character_.toStdString()));
     setMessage(kSaidWatch);
+    showingWhole_ = true;
     playOnArea(calls);
 }
 
@@ -271,8 +274,7 @@ void PracticeWindow::animateStroke(int index) {
 void PracticeWindow::animationEnded() {
     if (closing_)
         return;
-    const bool wholeCharacter =
-        area_->rightStrokes() == 0 && judge_ && judge_->expected() == 1 && judge_->mistakes() == 0;
+    const bool wholeCharacter = std::exchange(showingWhole_, false);
     area_->erase();
     area_->setOverlaysHidden(false);
     area_->setModelVisible(traceButton_->isChecked());

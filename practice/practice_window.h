@@ -92,6 +92,7 @@ private:
     QString pendingPraise_;
     QTimer hanamaruTimer_;
     QElapsedTimer hanamaruClock_;
+    bool showingWhole_ = false; // the animation playing is おてほん's, not one stroke's
     bool closing_ = false;
 };
 

@@ -2,6 +2,7 @@
 // strokes and a semi-cursive kana, and the reader of written strokes.
 #include "practice/judge.h"
 #include "practice/judge_thresholds.h"
+#include "practice/practice_drawing.h"
 #include "practice/written_strokes.h"
 #include "screens/practice_session.h"
 #include "screens/screen_profile.h"
@@ -18,7 +19,7 @@ namespace {
 
 // The fitted model strokes of a fixture character, as the chart's animation has them.
 std::vector<PenStroke> modelOf(ScreenId screen, const char *character) {
-    ChartSession session(screenProfile(screen), FUDEMARU_TEST_DATA);
+    ChartSession session(screenProfile(screen), FUDEMARU_TEST_DATA "/practice");
     const PipelineResult loaded = session.click(character);
     EXPECT_TRUE(loaded.ok) << loaded.error;
     return modelStrokes(session.table());
@@ -297,4 +298,73 @@ TEST(WrittenStrokes, ReaderTakesGoodLinesAndNamesTheFaultOfBadOnes) {
     EXPECT_FALSE(read.ok);
     EXPECT_EQ(read.errorLine, 4);
     EXPECT_EQ(read.strokes.size(), 2u);
+}
+
+TEST(PracticeDrawing, TheChartCanvasLiesCentredAndEnlargedInTheSquare) {
+    const AreaZoom zoom = zoomForChart(5775, 6495, 1.5); // Form4's canvas is taller than wide
+    EXPECT_DOUBLE_EQ(zoom.areaSide, 9742.5);
+    EXPECT_DOUBLE_EQ(zoom.offsetX, 540);
+    EXPECT_DOUBLE_EQ(zoom.offsetY, 0);
+    const PenPoint p{1234, 4321};
+    EXPECT_EQ(zoom.toChart(zoom.toArea(p)), p);
+
+    DrawingList chart;
+    chart.erase(CanvasId::Picture1);
+    chart.line(CanvasId::Picture1, 0, 3248, 5775, 3248, {255, 0, 0});
+    chart.circle(CanvasId::Picture1, 100, 200, 10, {0, 0, 192});
+    chart.circle(CanvasId::Picture1, 5875, 7, 10, {0, 0, 0}, 50); // pacing beside the canvas
+    chart.labelHide(CanvasId::Picture1);
+    chart.labelText(CanvasId::Picture1, " 3画");
+    chart.sound("DATA/あ.wav");
+    const DrawingList area = zoomDrawing(chart, zoom);
+    ASSERT_EQ(area.calls().size(), 5u) << "label calls left out";
+    const auto &c = area.calls();
+    EXPECT_EQ(c[0].kind, CallKind::Erase);
+    EXPECT_EQ((std::vector<float>{c[1].a, c[1].b, c[1].c, c[1].d}),
+              (std::vector<float>{540, 4872, 9202.5f, 4872}));
+    EXPECT_EQ((std::vector<float>{c[2].a, c[2].b, c[2].c}), (std::vector<float>{690, 300, 15}));
+    EXPECT_GT(c[3].a - c[3].c, zoom.areaSide) << "pacing stays out of sight";
+    EXPECT_EQ(c[3].repeat, 50u);
+    EXPECT_EQ(area.drawingCallCount(), chart.drawingCallCount() - 2);
+    EXPECT_EQ(area.text(c[4]), "DATA/あ.wav");
+}
+
+TEST(PracticeDrawing, OneStrokeOfATableAndItsPenRadii) {
+    ChartSession session(screenProfile(ScreenId::Kanji1), FUDEMARU_TEST_DATA);
+    ASSERT_TRUE(session.click("山").ok);
+    const std::vector<PenStroke> model = modelStrokes(session.table());
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const StrokeTable one = singleStrokeTable(session.table(), k);
+        EXPECT_EQ(modelStrokes(one),
+                  std::vector<PenStroke>{model[static_cast<std::size_t>(k - 1)]});
+    }
+    const auto radii = modelStrokeRadii(session.table(), 60);
+    ASSERT_EQ(radii.size(), 3u);
+    EXPECT_EQ(radii[1], (std::vector<double>{60, 60, 60}));
+
+    // Semi-cursive: each point carries the brush's thickness, a start the entry before's.
+    StrokeTable brush(StrokeFamily::SemiCursive);
+    brush[1] = {10, 10, 20, 20, 1, 40};
+    brush[2] = {0, 0, 30, 30, 2, 70};
+    brush[3] = {50, 50, 60, 60, 1, 30};
+    brush[4].x1 = kEndMark;
+    EXPECT_EQ(modelStrokeRadii(brush, 60),
+              (std::vector<std::vector<double>>{{0, 40, 70}, {70, 30}}));
+}
+
+TEST(PracticeDrawing, HanamaruSpiralsOutThenRingsTheCharacterWithPetals) {
+    const PenPoint centre{300, 300};
+    const std::vector<PenPoint> path = hanamaruPath(centre, 200);
+    ASSERT_GT(path.size(), 300u);
+    const auto from = [&centre](PenPoint p) { return std::hypot(p.x - centre.x, p.y - centre.y); };
+    EXPECT_LT(from(path.front()), 1.0);
+    double farthest = 0;
+    for (const PenPoint &p : path)
+        farthest = std::max(farthest, from(p));
+    EXPECT_LE(farthest, 200.0 + 1e-9);
+    EXPECT_GT(farthest, 190.0);
+    // Drawn in one line: no jump between neighbouring points.
+    for (std::size_t i = 1; i < path.size(); ++i)
+        ASSERT_LT(std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y), 20.0) << i;
 }

@@ -140,7 +140,7 @@ protected:
     PracticeTest() {
         dir.writeSettings(kQuietSettings);
         namespace fs = std::filesystem;
-        fs::copy_file(FUDEMARU_TEST_DATA "/DATA/川.mem", dir.path() / "DATA" / "川.mem");
+        fs::copy_file(FUDEMARU_TEST_DATA "/practice/DATA/川.mem", dir.path() / "DATA" / "川.mem");
     }
 
     // A new chart in place of the one open before (the program would end with its last window).
@@ -353,7 +353,7 @@ TEST_F(PracticeTest, NextCharacterOfTheChart) {
         ++at;
     const std::string next = buttons[(at + 1) % buttons.size()].caption;
     const std::string after = buttons[(at + 2) % buttons.size()].caption;
-    std::filesystem::copy_file(FUDEMARU_TEST_DATA "/DATA/三.mem",
+    std::filesystem::copy_file(FUDEMARU_TEST_DATA "/practice/DATA/三.mem",
                                dir.path() / "DATA" / std::filesystem::u8path(next + ".mem"));
 
     PracticeWindow *window = practise(ChartId::Kanji1, "山");
