@@ -22,6 +22,21 @@
 using namespace fudemaru;
 using namespace fudemaru::ui;
 
+namespace {
+
+// Counts the paints of the writing area, so the figures are known to include painting.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     registerFontSubstitutions();
@@ -39,6 +54,8 @@ int main(int argc, char **argv) {
     WritingArea *area = window.area();
     area->setInk(brush, Qt::blue, 150);
 
+    PaintCounter counter;
+    area->installEventFilter(&counter);
     std::vector<double> ms;
     QElapsedTimer clock;
     const double side = area->width();
@@ -64,8 +81,8 @@ int main(int argc, char **argv) {
     }
     std::sort(ms.begin(), ms.end());
     std::printf("ink from pointer event to screen, %zu events (%s): p50 %.2f ms, p99 %.2f ms, "
-                "max %.2f ms (one frame at 60 Hz: 16.7 ms)\n",
+                "max %.2f ms (one frame at 60 Hz: 16.7 ms); %d paints\n",
                 ms.size(), brush ? "brush" : "pen", ms[ms.size() / 2], ms[ms.size() * 99 / 100],
-                ms.back());
+                ms.back(), counter.paints);
     return 0;
 }

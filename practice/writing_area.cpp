@@ -357,23 +357,42 @@ void WritingArea::paintEvent(QPaintEvent *event) {
 
     QFont numberFont = screenFont(kGothicFont, 15, true);
     painter.setFont(numberFont);
-    for (const RightStroke &stroke : right_) {
+    for (const RightStroke &stroke : right_)
         drawModelStroke(painter, stroke.index, stroke.colour);
-        // The number beside the start, up and to the left, away from the stroke's way.
+    // Numbers last, on a pale disc, so no later stroke hides one; two strokes starting at one
+    // point get their numbers on different sides.
+    std::vector<QPointF> placed;
+    for (const RightStroke &stroke : right_) {
+        // Beside the start, away from the stroke's way: back and to its left if there is room.
         const PenStroke &points = model_[static_cast<std::size_t>(stroke.index)];
         const QPointF start = toWidget(points.front());
-        QPointF away(-1, -1);
+        double angle = std::atan2(-1.0, -1.0);
         if (points.size() >= 2) {
-            const QPointF next = toWidget(points[1]);
-            const QPointF along = next - start;
-            const double length = std::hypot(along.x(), along.y());
-            if (length > 0)
-                away = QPointF(-along.y(), along.x()) / length - along / length;
+            const QPointF along = toWidget(points.back()) - start;
+            if (along != QPointF())
+                angle = std::atan2(along.y(), along.x()) + 3 * M_PI / 4;
         }
-        const QPointF centre = start + away * 18;
-        const QRectF box(centre - QPointF(14, 12), QSizeF(28, 24));
+        QPointF centre;
+        for (int turn = 0; turn < 8; ++turn) {
+            const double a = angle + (turn % 2 ? 1 : -1) * ((turn + 1) / 2) * M_PI / 4;
+            centre = start + QPointF(std::cos(a), std::sin(a)) * 24;
+            const QRectF inside =
+                QRectF(rect()).adjusted(kBorder + 14, kBorder + 14, -kBorder - 14, -kBorder - 14);
+            const bool free = inside.contains(centre) &&
+                              std::none_of(placed.begin(), placed.end(), [&centre](QPointF p) {
+                                  return std::hypot(p.x() - centre.x(), p.y() - centre.y()) < 26;
+                              });
+            if (free)
+                break;
+        }
+        placed.push_back(centre);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 200));
+        painter.drawEllipse(centre, 12, 12);
+        painter.setBrush(Qt::NoBrush);
         painter.setPen(stroke.colour);
-        painter.drawText(box, Qt::AlignCenter, QString::number(stroke.index + 1));
+        painter.drawText(QRectF(centre - QPointF(14, 12), QSizeF(28, 24)), Qt::AlignCenter,
+                         QString::number(stroke.index + 1));
     }
 
     if (blinkIndex_ >= 0 && blinkOn_ && blinkIndex_ < static_cast<int>(model_.size())) {

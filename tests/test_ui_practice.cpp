@@ -45,70 +45,55 @@ std::unique_ptr<QTest::QTouchEventWidgetSequence> &touchSequence() {
     return sequence;
 }
 
-void press(WritingArea *area, Device device, QPointF at) {
+enum class Pen { Down, Moving, Up };
+
+// One pointer event of a stroke, as the device sends it: the pen goes down, moves or lifts.
+void send(WritingArea *area, Device device, Pen pen, QPointF at) {
     static QPointingDevice *touch = QTest::createTouchDevice();
+    const Qt::MouseButton button = pen == Pen::Moving ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = pen == Pen::Up ? Qt::NoButton : Qt::LeftButton;
     switch (device) {
     case Device::Mouse: {
-        QMouseEvent event(QEvent::MouseButtonPress, at, area->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        const QEvent::Type type = pen == Pen::Down     ? QEvent::MouseButtonPress
+                                  : pen == Pen::Moving ? QEvent::MouseMove
+                                                       : QEvent::MouseButtonRelease;
+        QMouseEvent event(type, at, area->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(area, &event);
         break;
     }
     case Device::Touch:
-        touchSequence().reset(new QTest::QTouchEventWidgetSequence(QTest::touchEvent(area, touch)));
-        touchSequence()->press(0, at.toPoint(), area).commit();
+        if (pen == Pen::Down)
+            touchSequence().reset(
+                new QTest::QTouchEventWidgetSequence(QTest::touchEvent(area, touch)));
+        if (pen == Pen::Down)
+            touchSequence()->press(0, at.toPoint(), area).commit();
+        else if (pen == Pen::Moving)
+            touchSequence()->move(0, at.toPoint(), area).commit();
+        else
+            touchSequence()->release(0, at.toPoint(), area).commit();
         break;
     case Device::Tablet: {
-        QTabletEvent event(QEvent::TabletPress, QPointingDevice::primaryPointingDevice(), at,
-                           area->mapToGlobal(at), 0.6, 0, 0, 0, 0, 0, Qt::NoModifier,
-                           Qt::LeftButton, Qt::LeftButton);
+        const QEvent::Type type = pen == Pen::Down     ? QEvent::TabletPress
+                                  : pen == Pen::Moving ? QEvent::TabletMove
+                                                       : QEvent::TabletRelease;
+        const double pressure = pen == Pen::Up ? 0 : pen == Pen::Down ? 0.6 : 0.8;
+        QTabletEvent event(type, QPointingDevice::primaryPointingDevice(), at,
+                           area->mapToGlobal(at), pressure, 0, 0, 0, 0, 0, Qt::NoModifier, button,
+                           held);
         QApplication::sendEvent(area, &event);
         break;
     }
     }
 }
 
+void press(WritingArea *area, Device device, QPointF at) {
+    send(area, device, Pen::Down, at);
+}
 void move(WritingArea *area, Device device, QPointF at) {
-    switch (device) {
-    case Device::Mouse: {
-        QMouseEvent event(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(area, &event);
-        break;
-    }
-    case Device::Touch:
-        touchSequence()->move(0, at.toPoint(), area).commit();
-        break;
-    case Device::Tablet: {
-        QTabletEvent event(QEvent::TabletMove, QPointingDevice::primaryPointingDevice(), at,
-                           area->mapToGlobal(at), 0.8, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::NoButton,
-                           Qt::LeftButton);
-        QApplication::sendEvent(area, &event);
-        break;
-    }
-    }
+    send(area, device, Pen::Moving, at);
 }
-
 void release(WritingArea *area, Device device, QPointF at) {
-    switch (device) {
-    case Device::Mouse: {
-        QMouseEvent event(QEvent::MouseButtonRelease, at, area->mapToGlobal(at), Qt::LeftButton,
-                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(area, &event);
-        break;
-    }
-    case Device::Touch:
-        touchSequence()->release(0, at.toPoint(), area).commit();
-        touchSequence().reset();
-        break;
-    case Device::Tablet: {
-        QTabletEvent event(QEvent::TabletRelease, QPointingDevice::primaryPointingDevice(), at,
-                           area->mapToGlobal(at), 0, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton,
-                           Qt::NoButton);
-        QApplication::sendEvent(area, &event);
-        break;
-    }
-    }
+    send(area, device, Pen::Up, at);
 }
 
 void write(WritingArea *area, Device device, const std::vector<QPointF> &points) {
