@@ -1,6 +1,6 @@
 #include "practice/practice_window.h"
 
-#include "app/ui_common.h"
+#include "widgets/ui_common.h"
 #include "practice/praise.h"
 #include "practice/writing_area.h"
 #include "screens/screen_profile.h"

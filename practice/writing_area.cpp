@@ -1,6 +1,6 @@
 #include "practice/writing_area.h"
 
-#include "app/ui_common.h"
+#include "widgets/ui_common.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,9 +2,9 @@
 
 #include "animation/canvas_widget.h"
 #include "app/navigator.h"
-#include "app/ui_common.h"
 #include "practice/practice_window.h"
 #include "screens/chosen_chars.h"
+#include "widgets/ui_common.h"
 
 #include <QCloseEvent>
 #include <QLabel>
