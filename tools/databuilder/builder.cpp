@@ -392,8 +392,14 @@ public:
         : thread_([this, &synth, &jobs, &uncounted, processes, &progress] {
               const auto from = Clock::now();
               result_ = synthesise(synth, jobs, processes, [&] { progress.step(); });
-              if (result_.ok)
-                  result_ = synthesise(synth, uncounted, processes, [] {});
+              // Kept apart, so the result's phonemes stay one per counted job.
+              if (result_.ok) {
+                  const SpeechResult more = synthesise(synth, uncounted, processes, [] {});
+                  if (!more.ok) {
+                      result_.ok = false;
+                      result_.error = more.error;
+                  }
+              }
               seconds_ = secondsSince(from);
           }) {}
     ~BackgroundSpeech() { finish(); }
