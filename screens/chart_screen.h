@@ -1,9 +1,11 @@
 #pragma once
 
+#include "practice/practice_window.h"
 #include "screens/chart_layout.h"
 #include "screens/practice_screen.h"
 #include "screens/practice_session.h"
 
+#include <QPointer>
 #include <QString>
 
 namespace fudemaru::ui {
@@ -23,12 +25,19 @@ public:
     ChartId chart() const { return layout_.chart; }
     const ChartSession &session() const { return session_; }
     CanvasWidget *canvas() const { return canvas_; }
+    // The chart's practice window, while it is open.
+    PracticeWindow *practiceWindow() const { return practice_; }
 
 signals:
     // "１文字目登録" (slot 1) or "２文字目登録" (slot 2) was pressed, after the clicks before it.
     void storeChosenRequested(int slot);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    // "れんしゅう": the practice window for the current character, opened or brought to the front.
+    void openPractice();
     void drawCharacter(const QString &character);
     // Stores the current character into the chosen-character file of `slot` (1 or 2) and says so.
     void storeChosen(int slot);
@@ -36,6 +45,7 @@ private:
     const ChartLayout &layout_;
     ChartSession session_;
     CanvasWidget *canvas_ = nullptr;
+    QPointer<PracticeWindow> practice_;
 };
 
 } // namespace fudemaru::ui
