@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace fudemaru::databuild {
 namespace {
@@ -185,6 +188,238 @@ StrokeOrder checkStrokeOrder(const std::vector<StrokeRecord> &records,
             return {false, "stroke " + std::to_string(i + 1) + " runs backwards"};
     }
     return {};
+}
+
+namespace {
+
+// One stroke of records as the animator draws it: its points and the ring radius at each.
+struct DrawnStroke {
+    Polyline centre;
+    std::vector<double> radius;
+};
+
+std::vector<DrawnStroke> drawnStrokes(const std::vector<StrokeRecord> &records) {
+    std::vector<DrawnStroke> strokes;
+    for (const StrokeRecord &r : records) {
+        if (r.kind == 1)
+            strokes.push_back({{{double(r.x1), double(r.y1)}}, {double(r.thickness)}});
+        if ((r.kind == 1 || r.kind == 2) && !strokes.empty()) {
+            strokes.back().centre.push_back({double(r.x2), double(r.y2)});
+            strokes.back().radius.push_back(r.thickness);
+        }
+    }
+    return strokes;
+}
+
+// The point half way along a line.
+Point middleOf(const Polyline &line) {
+    const std::vector<double> s = arcLengths(line);
+    const double half = s.back() / 2;
+    for (std::size_t i = 1; i < line.size(); ++i)
+        if (s[i] >= half) {
+            const double span = s[i] - s[i - 1];
+            const double t = span > 0 ? (half - s[i - 1]) / span : 0;
+            return {line[i - 1].x + (line[i].x - line[i - 1].x) * t,
+                    line[i - 1].y + (line[i].y - line[i - 1].y) * t};
+        }
+    return line.front();
+}
+
+std::string twips(double value) {
+    return std::to_string(static_cast<long>(std::lround(value))) + " twips";
+}
+
+// The number of the expected stroke nearest to p, counting from 0.
+std::size_t nearestStroke(Point p, const std::vector<Polyline> &expected) {
+    std::size_t best = 0;
+    double nearest = std::numeric_limits<double>::max();
+    for (std::size_t j = 0; j < expected.size(); ++j)
+        if (!expected[j].empty())
+            if (const double d = distanceTo(p, expected[j]); d < nearest)
+                nearest = d, best = j;
+    return best;
+}
+
+// Where a stroke crosses paper: its ring radius there, and whether the ink on either side lies
+// nearer another of KanjiVG's strokes than its own.
+void checkPaperRuns(const DrawnStroke &stroke, std::size_t number,
+                    const std::vector<Polyline> &expected, const InkMask &glyph,
+                    const RasterFrame &frame, StrokePlacement &placement,
+                    std::vector<std::string> &problems) {
+    constexpr double kStep = 5; // twips
+    Polyline points;
+    std::vector<double> radius;
+    for (std::size_t i = 1; i < stroke.centre.size(); ++i) {
+        const Point a = stroke.centre[i - 1], b = stroke.centre[i];
+        const int n = std::max(1, static_cast<int>(std::ceil(gap(a, b) / kStep)));
+        for (int k = i == 1 ? 0 : 1; k <= n; ++k) {
+            const double t = double(k) / n;
+            points.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+            radius.push_back(stroke.radius[i - 1] + (stroke.radius[i] - stroke.radius[i - 1]) * t);
+        }
+    }
+    // Paper: no glyph ink within a pixel, so a line along the ink's edge is still on it.
+    auto onPaper = [&](Point p) {
+        const Point q = frame.toPixels(p);
+        const int x = static_cast<int>(std::floor(q.x)), y = static_cast<int>(std::floor(q.y));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (glyph.at(x + dx, y + dy))
+                    return false;
+        return true;
+    };
+    const std::vector<double> s = arcLengths(points);
+    bool toldWidth = false, toldConnector = false;
+    for (std::size_t i = 0; i < points.size();) {
+        if (!onPaper(points[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        double widest = 0;
+        while (j < points.size() && onPaper(points[j]))
+            widest = std::max(widest, radius[j++]);
+        const double across = s[j - 1] - s[i] + kStep;
+        const bool between = i > 0 && j < points.size();
+        if (std::getenv("PAPERDEBUG"))
+            std::printf("  stroke %zu paper run %.0f twips at (%.0f,%.0f)-(%.0f,%.0f) widest %.1f owners %zu %zu\n", number + 1, across,
+                        points[i].x, points[i].y, points[j - 1].x, points[j - 1].y, widest,
+                        i > 0 ? nearestStroke(points[i - 1], expected) + 1 : 0,
+                        j < points.size() ? nearestStroke(points[j], expected) + 1 : 0);
+        if (across >= kShortestGap) {
+            placement.widestOverPaper = std::max(placement.widestOverPaper, widest);
+            if (widest > kHairline && !toldWidth) {
+                problems.push_back("stroke " + std::to_string(number + 1) + ": " +
+                                   twips(widest) + " wide over paper for " + twips(across));
+                toldWidth = true;
+            }
+            if (between && !toldConnector)
+                for (Point landing : {points[i - 1], points[j]}) {
+                    const std::size_t owner = nearestStroke(landing, expected);
+                    if (owner != number) {
+                        problems.push_back("stroke " + std::to_string(number + 1) +
+                                           ": crosses paper for " + twips(across) +
+                                           " to the ink of stroke " + std::to_string(owner + 1));
+                        toldConnector = true;
+                        break;
+                    }
+                }
+        }
+        i = j;
+    }
+}
+
+// Share of stroke i's centre line (every 10 twips) that lies inside another stroke's rings.
+double shareOnOthers(const std::vector<DrawnStroke> &drawn, std::size_t i) {
+    const Polyline points = densify(drawn[i].centre, 10);
+    std::size_t inside = 0;
+    for (Point p : points) {
+        bool covered = false;
+        for (std::size_t j = 0; j < drawn.size() && !covered; ++j) {
+            if (j == i)
+                continue;
+            const DrawnStroke &other = drawn[j];
+            for (std::size_t k = 1; k < other.centre.size() && !covered; ++k) {
+                const Point a = other.centre[k - 1], b = other.centre[k];
+                const double dx = b.x - a.x, dy = b.y - a.y, span2 = dx * dx + dy * dy;
+                const double t = span2 > 0
+                                     ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / span2, 0.0, 1.0)
+                                     : 0.0;
+                const double r = other.radius[k - 1] + (other.radius[k] - other.radius[k - 1]) * t;
+                covered = std::hypot(a.x + dx * t - p.x, a.y + dy * t - p.y) <= r;
+            }
+        }
+        inside += covered;
+    }
+    return points.empty() ? 0 : static_cast<double>(inside) / static_cast<double>(points.size());
+}
+
+} // namespace
+
+double PlacementCheck::worstStray() const {
+    double worst = 0;
+    for (const StrokePlacement &p : strokes)
+        worst = std::max({worst, p.start, p.middle, p.end});
+    return glyphSize > 0 ? worst / glyphSize : 0;
+}
+
+PlacementCheck checkPlacement(const std::vector<StrokeRecord> &records,
+                              const std::vector<Polyline> &expected, const InkMask &glyph,
+                              const AnimatorProfile &animator, const RasterFrame &frame) {
+    PlacementCheck check;
+    int left = glyph.width, right = -1, top = glyph.height, bottom = -1;
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            if (glyph.at(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) {
+        check.problems.push_back("the glyph has no ink");
+        return check;
+    }
+    const double sidePixels = std::max(right - left + 1, bottom - top + 1);
+    check.glyphSize = sidePixels / frame.pixelsPerTwip();
+    const double tolerance = kMostStray * check.glyphSize;
+    const std::vector<DrawnStroke> drawn = drawnStrokes(records);
+    if (drawn.size() != expected.size())
+        check.problems.push_back(std::to_string(drawn.size()) + " strokes instead of " +
+                                 std::to_string(expected.size()));
+    for (std::size_t i = 0; i < std::min(drawn.size(), expected.size()); ++i) {
+        const Polyline &line = drawn[i].centre;
+        const Polyline &kanjiVg = expected[i];
+        StrokePlacement placement;
+        if (line.size() < 2 || kanjiVg.size() < 2) {
+            check.problems.push_back("stroke " + std::to_string(i + 1) + ": nothing to compare");
+            check.strokes.push_back(placement);
+            continue;
+        }
+        placement.start = distanceTo(kanjiVg.front(), line);
+        placement.end = distanceTo(kanjiVg.back(), line);
+        placement.middle = std::max(distanceTo(middleOf(kanjiVg), line),
+                                    distanceTo(middleOf(line), kanjiVg));
+        for (const auto &[name, value] : {std::pair{"start", placement.start},
+                                          {"middle", placement.middle},
+                                          {"end", placement.end}})
+            if (value > tolerance) {
+                check.problems.push_back("stroke " + std::to_string(i + 1) + ": its " + name +
+                                         " lies " + twips(value) + " from KanjiVG's (at most " +
+                                         twips(tolerance) + ")");
+                break;
+            }
+        checkPaperRuns(drawn[i], i, expected, glyph, frame, placement, check.problems);
+        placement.onOthers = shareOnOthers(drawn, i);
+        if (placement.onOthers > kMostOnOthers)
+            check.problems.push_back("stroke " + std::to_string(i + 1) + ": " +
+                                     std::to_string(std::lround(100 * placement.onOthers)) +
+                                     " % of it lies on other strokes' ink");
+        check.strokes.push_back(placement);
+    }
+    // Every piece of the glyph's ink larger than a speck is under the animation.
+    const InkMask animation = animationInk(records, animator, frame);
+    const double speck = kSpeckShare * sidePixels * sidePixels;
+    for (const auto &piece : inkPieces(glyph)) {
+        if (static_cast<double>(piece.size()) < speck)
+            continue;
+        std::size_t under = 0;
+        Point centre{0, 0};
+        for (const auto &[x, y] : piece) {
+            under += animation.at(x, y);
+            centre.x += x + 0.5, centre.y += y + 0.5;
+        }
+        const double share = static_cast<double>(under) / static_cast<double>(piece.size());
+        check.leastPieceCovered = std::min(check.leastPieceCovered, share);
+        if (share < kMinPieceCovered) {
+            centre = frame.toTwips({centre.x / static_cast<double>(piece.size()),
+                                    centre.y / static_cast<double>(piece.size())});
+            check.problems.push_back(
+                "ink piece of " + std::to_string(piece.size()) + " pixels at (" +
+                std::to_string(std::lround(centre.x)) + ", " + std::to_string(std::lround(centre.y)) +
+                "), nearest stroke " + std::to_string(nearestStroke(centre, expected) + 1) + ": " +
+                std::to_string(std::lround(100 * share)) + " % covered");
+        }
+    }
+    return check;
 }
 
 } // namespace fudemaru::databuild

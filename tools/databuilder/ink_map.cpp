@@ -190,6 +190,13 @@ InkMask fillSmallHoles(const InkMask &mask, int maxArea) {
     return out;
 }
 
+std::vector<std::vector<std::pair<int, int>>> inkPieces(const InkMask &mask) {
+    std::vector<std::vector<std::pair<int, int>>> pieces;
+    forEachRegion(mask, true, true,
+                  [&](const std::vector<std::pair<int, int>> &region) { pieces.push_back(region); });
+    return pieces;
+}
+
 InkMask dropSpecks(const InkMask &mask, int minArea) {
     InkMask out = mask;
     forEachRegion(mask, true, true, [&](const std::vector<std::pair<int, int>> &region) {

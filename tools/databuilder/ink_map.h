@@ -3,6 +3,7 @@
 #include "tools/databuilder/svg_path.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace fudemaru::databuild {
@@ -75,6 +76,9 @@ InkMask closeGaps(const InkMask &mask, double radius);
 // Fills paper regions enclosed by ink (not touching the raster's edge) of at most `maxArea`
 // pixels: the streaks a dry brush leaves inside a stroke. Regions touch through edges only.
 InkMask fillSmallHoles(const InkMask &mask, int maxArea);
+
+// The separate pieces of ink, each as its pixels: regions touching through edges and corners.
+std::vector<std::vector<std::pair<int, int>>> inkPieces(const InkMask &mask);
 
 // Removes ink regions of fewer than `minArea` pixels (specks). Regions touch through edges and
 // corners.

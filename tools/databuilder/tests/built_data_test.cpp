@@ -390,6 +390,40 @@ TEST(BuiltData, NegativeControlsMissTheGoalsTheBuiltKanaMeet) {
     std::printf("negative controls on %d kana\n", controlled);
 }
 
+PlacementCheck placementOf(const BuiltKana &k, const std::vector<StrokeRecord> &records) {
+    return checkPlacement(records, k.expected, k.glyph, *k.animator, k.frame);
+}
+
+TEST(BuiltData, EveryStrokeLiesWhereKanjiVgsLiesAndLeavesNoInkBare) {
+    struct Row {
+        double stray;
+        std::string text;
+    };
+    std::vector<Row> rows;
+    std::vector<std::string> failing;
+    for (const BuiltKana &k : builtKana()) {
+        if (std::getenv("KANA") && k.kana != std::getenv("KANA"))
+            continue;
+        const PlacementCheck check = placementOf(k, k.records);
+        double paper = 0;
+        for (const StrokePlacement &p : check.strokes)
+            paper = std::max(paper, p.widestOverPaper);
+        char text[160];
+        std::snprintf(text, sizeof text, "%s stray %.3f, least piece covered %.2f, widest over "
+                      "paper %.0f twips", k.kana.c_str(), check.worstStray(),
+                      check.leastPieceCovered, paper);
+        rows.push_back({check.worstStray(), text});
+        for (const std::string &problem : check.problems) {
+            failing.push_back(k.kana + ": " + problem);
+            std::printf("not in place: %s\n", failing.back().c_str());
+        }
+    }
+    EXPECT_TRUE(failing.empty());
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.stray > b.stray; });
+    for (std::size_t i = 0; i < std::min<std::size_t>(5, rows.size()); ++i)
+        std::printf("placement, worst %zu: %s\n", i + 1, rows[i].text.c_str());
+}
+
 TEST(BuiltData, CreditsAndFirstSettingsAreThere) {
     std::string credits;
     ASSERT_TRUE(readWholeFile(kData / "CREDITS.txt", credits));
@@ -403,3 +437,24 @@ TEST(BuiltData, CreditsAndFirstSettingsAreThere) {
 
 } // namespace
 } // namespace fudemaru::databuild
+namespace fudemaru::databuild {
+TEST(Debug, Mu) {
+    const BrushFont font(kInputs.brushFont);
+    for (const char *c : {"む", "く", "わ", "る", "さ"}) {
+        const AnimatorProfile &animator = kGyoshoHiraganaAnimator;
+        const QPainterPath outline = font.placedOutline(singleCodePoint(c), animator.width, animator.height);
+        const RasterFrame frame = centredSquare(animator.width, animator.height, kTraceRaster);
+        std::vector<Polyline> curves;
+        for (const SubPath &stroke : kanjiVg(c).strokes)
+            curves.push_back(flatten(stroke, kFlattenTolerance));
+        const TraceSetup setup = setUpTrace(cleanGlyphInk(rasteriseOutline(outline, frame)), frame, curves);
+        std::printf("%s halfWidth %.1f\n", c, setup.halfWidth);
+        for (std::size_t i = 0; i < curves.size(); ++i) {
+            auto f = setup.fitted[i], r = setup.registered[i];
+            std::printf("  stroke %zu reg (%.0f,%.0f)-(%.0f,%.0f) fitted (%.0f,%.0f)-(%.0f,%.0f)\n", i + 1,
+                        r.front().x, r.front().y, r.back().x, r.back().y, f.front().x, f.front().y,
+                        f.back().x, f.back().y);
+        }
+    }
+}
+}
