@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace fudemaru::databuild {
@@ -240,12 +238,44 @@ std::size_t nearestStroke(Point p, const std::vector<Polyline> &expected) {
     return best;
 }
 
+// Whether p lies inside the rings a stroke paints (radii linear along each segment).
+bool insideRings(Point p, const DrawnStroke &stroke) {
+    for (std::size_t k = 1; k < stroke.centre.size(); ++k) {
+        const Point a = stroke.centre[k - 1], b = stroke.centre[k];
+        const double dx = b.x - a.x, dy = b.y - a.y, span2 = dx * dx + dy * dy;
+        const double t =
+            span2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / span2, 0.0, 1.0) : 0.0;
+        const double r = stroke.radius[k - 1] + (stroke.radius[k] - stroke.radius[k - 1]) * t;
+        if (std::hypot(a.x + dx * t - p.x, a.y + dy * t - p.y) <= r)
+            return true;
+    }
+    return false;
+}
+
+// The first stroke other than `own` whose rings hold p, or `own` when none does.
+std::size_t otherStrokeAt(Point p, const std::vector<DrawnStroke> &drawn, std::size_t own) {
+    for (std::size_t j = 0; j < drawn.size(); ++j)
+        if (j != own && insideRings(p, drawn[j]))
+            return j;
+    return own;
+}
+
+// Share of stroke i's centre line (every 10 twips) that lies inside another stroke's rings.
+double shareOnOthers(const std::vector<DrawnStroke> &drawn, std::size_t i) {
+    const Polyline points = densify(drawn[i].centre, 10);
+    std::size_t inside = 0;
+    for (Point p : points)
+        inside += otherStrokeAt(p, drawn, i) != i;
+    return points.empty() ? 0 : static_cast<double>(inside) / static_cast<double>(points.size());
+}
+
 // Where a stroke crosses paper: its ring radius there, and whether the ink on either side lies
 // nearer another of KanjiVG's strokes than its own.
-void checkPaperRuns(const DrawnStroke &stroke, std::size_t number,
+void checkPaperRuns(const std::vector<DrawnStroke> &drawn, std::size_t number,
                     const std::vector<Polyline> &expected, const InkMask &glyph,
                     const RasterFrame &frame, StrokePlacement &placement,
                     std::vector<std::string> &problems) {
+    const DrawnStroke &stroke = drawn[number];
     constexpr double kStep = 5; // twips
     Polyline points;
     std::vector<double> radius;
@@ -258,15 +288,31 @@ void checkPaperRuns(const DrawnStroke &stroke, std::size_t number,
             radius.push_back(stroke.radius[i - 1] + (stroke.radius[i] - stroke.radius[i - 1]) * t);
         }
     }
-    // Paper: no glyph ink within a pixel, so a line along the ink's edge is still on it.
+    // Paper: no glyph ink within a pixel, so a line along the ink's edge is still on it; a
+    // streak the dry brush left inside a stroke counts as ink.
+    const InkMask filled = fillDryStreaks(glyph);
     auto onPaper = [&](Point p) {
         const Point q = frame.toPixels(p);
         const int x = static_cast<int>(std::floor(q.x)), y = static_cast<int>(std::floor(q.y));
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (glyph.at(x + dx, y + dy))
+                if (filled.at(x + dx, y + dy))
                     return false;
         return true;
+    };
+    // Share of the glyph's ink among the pixels of a disc (twips).
+    auto inkUnder = [&](Point centre, double r) {
+        const Point c = frame.toPixels(centre);
+        const double rp = r * frame.pixelsPerTwip();
+        int all = 0, ink = 0;
+        for (int y = static_cast<int>(std::floor(c.y - rp)); y <= static_cast<int>(c.y + rp); ++y)
+            for (int x = static_cast<int>(std::floor(c.x - rp)); x <= static_cast<int>(c.x + rp);
+                 ++x)
+                if (std::hypot(x + 0.5 - c.x, y + 0.5 - c.y) <= rp) {
+                    ++all;
+                    ink += glyph.at(x, y);
+                }
+        return all > 0 ? static_cast<double>(ink) / all : 0.0;
     };
     const std::vector<double> s = arcLengths(points);
     bool toldWidth = false, toldConnector = false;
@@ -276,26 +322,28 @@ void checkPaperRuns(const DrawnStroke &stroke, std::size_t number,
             continue;
         }
         std::size_t j = i;
+        // The widest ring of the run that paints mostly paper: a ring over a streak the dry brush
+        // left inside a stroke paints mostly the ink around it, as the font shows.
         double widest = 0;
-        while (j < points.size() && onPaper(points[j]))
-            widest = std::max(widest, radius[j++]);
+        for (; j < points.size() && onPaper(points[j]); ++j)
+            if (radius[j] > widest && radius[j] > kHairline && inkUnder(points[j], radius[j]) < 0.5)
+                widest = radius[j];
+            else if (radius[j] <= kHairline)
+                widest = std::max(widest, radius[j]);
         const double across = s[j - 1] - s[i] + kStep;
         const bool between = i > 0 && j < points.size();
-        if (std::getenv("PAPERDEBUG"))
-            std::printf("  stroke %zu paper run %.0f twips at (%.0f,%.0f)-(%.0f,%.0f) widest %.1f owners %zu %zu\n", number + 1, across,
-                        points[i].x, points[i].y, points[j - 1].x, points[j - 1].y, widest,
-                        i > 0 ? nearestStroke(points[i - 1], expected) + 1 : 0,
-                        j < points.size() ? nearestStroke(points[j], expected) + 1 : 0);
         if (across >= kShortestGap) {
             placement.widestOverPaper = std::max(placement.widestOverPaper, widest);
             if (widest > kHairline && !toldWidth) {
-                problems.push_back("stroke " + std::to_string(number + 1) + ": " +
-                                   twips(widest) + " wide over paper for " + twips(across));
+                problems.push_back("stroke " + std::to_string(number + 1) + ": " + twips(widest) +
+                                   " wide over paper for " + twips(across));
                 toldWidth = true;
             }
             if (between && !toldConnector)
                 for (Point landing : {points[i - 1], points[j]}) {
-                    const std::size_t owner = nearestStroke(landing, expected);
+                    std::size_t owner = otherStrokeAt(landing, drawn, number);
+                    if (owner == number)
+                        owner = nearestStroke(landing, expected);
                     if (owner != number) {
                         problems.push_back("stroke " + std::to_string(number + 1) +
                                            ": crosses paper for " + twips(across) +
@@ -307,31 +355,6 @@ void checkPaperRuns(const DrawnStroke &stroke, std::size_t number,
         }
         i = j;
     }
-}
-
-// Share of stroke i's centre line (every 10 twips) that lies inside another stroke's rings.
-double shareOnOthers(const std::vector<DrawnStroke> &drawn, std::size_t i) {
-    const Polyline points = densify(drawn[i].centre, 10);
-    std::size_t inside = 0;
-    for (Point p : points) {
-        bool covered = false;
-        for (std::size_t j = 0; j < drawn.size() && !covered; ++j) {
-            if (j == i)
-                continue;
-            const DrawnStroke &other = drawn[j];
-            for (std::size_t k = 1; k < other.centre.size() && !covered; ++k) {
-                const Point a = other.centre[k - 1], b = other.centre[k];
-                const double dx = b.x - a.x, dy = b.y - a.y, span2 = dx * dx + dy * dy;
-                const double t = span2 > 0
-                                     ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / span2, 0.0, 1.0)
-                                     : 0.0;
-                const double r = other.radius[k - 1] + (other.radius[k] - other.radius[k - 1]) * t;
-                covered = std::hypot(a.x + dx * t - p.x, a.y + dy * t - p.y) <= r;
-            }
-        }
-        inside += covered;
-    }
-    return points.empty() ? 0 : static_cast<double>(inside) / static_cast<double>(points.size());
 }
 
 } // namespace
@@ -376,18 +399,18 @@ PlacementCheck checkPlacement(const std::vector<StrokeRecord> &records,
         }
         placement.start = distanceTo(kanjiVg.front(), line);
         placement.end = distanceTo(kanjiVg.back(), line);
-        placement.middle = std::max(distanceTo(middleOf(kanjiVg), line),
-                                    distanceTo(middleOf(line), kanjiVg));
+        placement.middle =
+            std::max(distanceTo(middleOf(kanjiVg), line), distanceTo(middleOf(line), kanjiVg));
         for (const auto &[name, value] : {std::pair{"start", placement.start},
                                           {"middle", placement.middle},
                                           {"end", placement.end}})
             if (value > tolerance) {
-                check.problems.push_back("stroke " + std::to_string(i + 1) + ": its " + name +
-                                         " lies " + twips(value) + " from KanjiVG's (at most " +
+                check.problems.push_back("stroke " + std::to_string(i + 1) + ": KanjiVG's " + name +
+                                         " lies " + twips(value) + " from it (at most " +
                                          twips(tolerance) + ")");
                 break;
             }
-        checkPaperRuns(drawn[i], i, expected, glyph, frame, placement, check.problems);
+        checkPaperRuns(drawn, i, expected, glyph, frame, placement, check.problems);
         placement.onOthers = shareOnOthers(drawn, i);
         if (placement.onOthers > kMostOnOthers)
             check.problems.push_back("stroke " + std::to_string(i + 1) + ": " +
@@ -412,11 +435,11 @@ PlacementCheck checkPlacement(const std::vector<StrokeRecord> &records,
         if (share < kMinPieceCovered) {
             centre = frame.toTwips({centre.x / static_cast<double>(piece.size()),
                                     centre.y / static_cast<double>(piece.size())});
-            check.problems.push_back(
-                "ink piece of " + std::to_string(piece.size()) + " pixels at (" +
-                std::to_string(std::lround(centre.x)) + ", " + std::to_string(std::lround(centre.y)) +
-                "), nearest stroke " + std::to_string(nearestStroke(centre, expected) + 1) + ": " +
-                std::to_string(std::lround(100 * share)) + " % covered");
+            check.problems.push_back("ink piece of " + std::to_string(piece.size()) +
+                                     " pixels at (" + std::to_string(std::lround(centre.x)) + ", " +
+                                     std::to_string(std::lround(centre.y)) + "), nearest stroke " +
+                                     std::to_string(nearestStroke(centre, expected) + 1) + ": " +
+                                     std::to_string(std::lround(100 * share)) + " % covered");
         }
     }
     return check;

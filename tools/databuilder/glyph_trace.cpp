@@ -12,6 +12,8 @@
 namespace fudemaru::databuild {
 namespace {
 
+// A piece of ink smaller than this share of the glyph's size squared is a speck, not a dot.
+constexpr double kBarePieceShare = 0.0016;
 // A traced line has a point about every this many pixels.
 constexpr double kSampleSpacing = 1.0;
 // Depth (pixels) a point needs to count as inside the ink: the centre of a pixel next to paper
@@ -59,6 +61,18 @@ Polyline smooth(const Polyline &line, int reach) {
         out[i] = sum * (1.0 / (2 * r + 1));
     }
     return out;
+}
+
+// The longer side of the box of the ink (where the distance to paper is above 0), pixels.
+double inkSide(const Field &toPaper) {
+    int left = toPaper.width, right = -1, top = toPaper.height, bottom = -1;
+    for (int y = 0; y < toPaper.height; ++y)
+        for (int x = 0; x < toPaper.width; ++x)
+            if (toPaper.at(x, y) > 0) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    return right < 0 ? 0 : std::max(right - left + 1, bottom - top + 1);
 }
 
 // Moves every point of a line (about a pixel apart) along its normal onto the ridge of the ink,
@@ -412,6 +426,213 @@ void bridgeCrossings(std::vector<Polyline> &lines, std::vector<std::vector<doubl
             }
             i = j;
         }
+    }
+}
+
+// Whether p lies inside a disc of a line (centres `line`, radii `radius`), pixels.
+bool insideDiscs(Point p, const Polyline &line, const std::vector<double> &radius) {
+    for (std::size_t k = 0; k < line.size(); ++k)
+        if (length(p - line[k]) <= radius[k])
+            return true;
+    return false;
+}
+
+// The stroke whose ink p lies on, seen from stroke `own`: another traced stroke whose discs hold
+// p, or else the KanjiVG stroke nearest to p.
+std::size_t inkOwner(Point p, std::size_t own, const std::vector<Polyline> &lines,
+                     const std::vector<std::vector<double>> &radii,
+                     const std::vector<Polyline> &registered) {
+    for (std::size_t j = 0; j < lines.size(); ++j)
+        if (j != own && insideDiscs(p, lines[j], radii[j]))
+            return j;
+    std::size_t best = own;
+    double nearest = std::numeric_limits<double>::max();
+    for (std::size_t j = 0; j < registered.size(); ++j)
+        if (registered[j].size() >= 2)
+            if (const double d = distanceToPolyline(p, registered[j]); d < nearest)
+                nearest = d, best = j;
+    return best;
+}
+
+// Share of line i's points that lie inside the discs of other lines.
+double shareOnOthers(const std::vector<Polyline> &lines,
+                     const std::vector<std::vector<double>> &radii, std::size_t i) {
+    std::size_t on = 0;
+    for (Point p : lines[i])
+        for (std::size_t j = 0; j < lines.size(); ++j)
+            if (j != i && insideDiscs(p, lines[j], radii[j])) {
+                ++on;
+                break;
+            }
+    return lines[i].empty() ? 0.0 : static_cast<double>(on) / static_cast<double>(lines[i].size());
+}
+
+// Cuts the lines where they cross paper (a dry gap the brush jumped) to ink that belongs to
+// another stroke: the font lifted the brush there, so the hairline would join two strokes the
+// child writes apart. A visit out over the gap and back is dropped whole; otherwise the longer
+// side is kept. Gaps shorter than `shortest` pixels are the ragged edge of the ink.
+void cutConnectors(std::vector<Polyline> &lines, std::vector<std::vector<double>> &radii,
+                   const Field &toPaper, const Field &toRawInk,
+                   const std::vector<Polyline> &registered, double shortest) {
+    // Paper where the font left it: over a pixel and a half from its ink as drawn, or off the
+    // cleaned ink when that is all there is.
+    auto onPaper = [&](Point p) {
+        return toRawInk.values.empty() ? toPaper.sample(p.x, p.y) < 0.25
+                                       : toRawInk.sample(p.x, p.y) > 1.5;
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (int round = 0; round < 20; ++round) {
+            Polyline &line = lines[i];
+            std::vector<double> &r = radii[i];
+            const std::size_t n = line.size();
+            if (n < 3)
+                break;
+            const std::vector<double> s = arcLengths(line);
+            bool cut = false;
+            for (std::size_t a = 1; a + 1 < n && !cut;) {
+                if (!onPaper(line[a])) {
+                    ++a;
+                    continue;
+                }
+                std::size_t b = a;
+                while (b < n && onPaper(line[b]))
+                    ++b;
+                if (b == n || s[b] - s[a - 1] < shortest ||
+                    (inkOwner(line[a - 1], i, lines, radii, registered) == i &&
+                     inkOwner(line[b], i, lines, radii, registered) == i)) {
+                    a = b;
+                    continue;
+                }
+                // Out over the gap and back again: drop the visit.
+                std::size_t back = n;
+                for (std::size_t k = b + 1; k < n && s[k] - s[a - 1] <= 0.5 * s.back(); ++k)
+                    if (length(line[k] - line[a - 1]) <= 2) {
+                        back = k;
+                        break;
+                    }
+                const auto at = [](std::size_t k) { return static_cast<std::ptrdiff_t>(k); };
+                if (back < n) {
+                    line.erase(line.begin() + at(a), line.begin() + at(back));
+                    r.erase(r.begin() + at(a), r.begin() + at(back));
+                } else if (s[a - 1] >= s.back() - s[b]) {
+                    line.erase(line.begin() + at(a), line.end());
+                    r.erase(r.begin() + at(a), r.end());
+                } else {
+                    line.erase(line.begin(), line.begin() + at(b));
+                    r.erase(r.begin(), r.begin() + at(b));
+                }
+                cut = true;
+            }
+            if (!cut)
+                break;
+        }
+    }
+}
+
+// Trims the run-ons of each stroke that go on along a later stroke's ink: where the font joins
+// the two without a fork, the run-on follows the later stroke's line, and that stroke would then
+// add nothing when it is drawn. A point goes when its disc lies inside a disc of the later
+// stroke (within a pixel); a run shorter than `shortest` pixels is the end of a stroke
+// meeting another and stays.
+void trimRunsOntoLaterStrokes(std::vector<Polyline> &lines, std::vector<std::vector<double>> &radii,
+                              double shortest) {
+    auto underLater = [&](std::size_t i, Point p, double r) {
+        for (std::size_t j = i + 1; j < lines.size(); ++j)
+            for (std::size_t k = 0; k < lines[j].size(); ++k)
+                if (length(p - lines[j][k]) + r <= radii[j][k] + 1.0)
+                    return true;
+        return false;
+    };
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        Polyline &line = lines[i];
+        std::vector<double> &r = radii[i];
+        if (line.size() < 3)
+            continue;
+        const std::vector<double> s = arcLengths(line);
+        std::size_t first = 0, last = line.size() - 1;
+        while (first < last && underLater(i, line[first], r[first]))
+            ++first;
+        while (last > first && underLater(i, line[last], r[last]))
+            --last;
+        const bool trimHead = s[first] >= shortest && s[first] <= 0.5 * s.back();
+        const bool trimTail =
+            s.back() - s[last] >= shortest && s.back() - s[last] <= 0.5 * s.back();
+        const auto at = [](std::size_t k) { return static_cast<std::ptrdiff_t>(k); };
+        if (trimTail) {
+            line.erase(line.begin() + at(last) + 1, line.end());
+            r.erase(r.begin() + at(last) + 1, r.end());
+        }
+        if (trimHead) {
+            line.erase(line.begin(), line.begin() + at(first));
+            r.erase(r.begin(), r.begin() + at(first));
+        }
+    }
+}
+
+// Gives a piece of ink that no stroke covers (a dot the font writes apart from the rest) to the
+// stroke KanjiVG places nearest to it, when that stroke was traced onto other strokes' ink (it
+// found no line of its own) or not at all: the stroke is drawn along the piece's long axis, the
+// way KanjiVG's stroke runs. Pieces under `smallest` pixels are specks.
+void takeBarePieces(std::vector<Polyline> &lines, std::vector<std::vector<double>> &radii,
+                    std::vector<BrushStroke> &strokes, const std::vector<Polyline> &registered,
+                    const Field &toPaper, double smallest) {
+    InkMask ink(toPaper.width, toPaper.height);
+    for (std::size_t p = 0; p < ink.ink.size(); ++p)
+        ink.ink[p] = toPaper.values[p] > 0;
+    for (const auto &piece : inkPieces(ink)) {
+        if (static_cast<double>(piece.size()) < smallest)
+            continue;
+        Point centre{0, 0};
+        std::size_t covered = 0;
+        for (const auto &[x, y] : piece) {
+            const Point c{x + 0.5, y + 0.5};
+            centre = centre + c;
+            for (std::size_t j = 0; j < lines.size(); ++j)
+                if (insideDiscs(c, lines[j], radii[j])) {
+                    ++covered;
+                    break;
+                }
+        }
+        const double count = static_cast<double>(piece.size());
+        if (static_cast<double>(covered) >= 0.5 * count)
+            continue;
+        centre = centre * (1 / count);
+        std::size_t stroke = registered.size();
+        double nearest = std::numeric_limits<double>::max();
+        for (std::size_t j = 0; j < registered.size(); ++j)
+            if (registered[j].size() >= 2)
+                if (const double d = distanceToPolyline(centre, registered[j]); d < nearest)
+                    nearest = d, stroke = j;
+        if (stroke == registered.size())
+            continue;
+        if (!lines[stroke].empty() && shareOnOthers(lines, radii, stroke) < 0.4)
+            continue;
+        // The long axis of the piece, oriented as KanjiVG's stroke runs.
+        double sxx = 0, sxy = 0, syy = 0;
+        for (const auto &[x, y] : piece) {
+            const Point d = Point{x + 0.5, y + 0.5} - centre;
+            sxx += d.x * d.x, sxy += d.x * d.y, syy += d.y * d.y;
+        }
+        const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+        Point axis{std::cos(angle), std::sin(angle)};
+        const Point way = registered[stroke].back() - registered[stroke].front();
+        if (axis.x * way.x + axis.y * way.y < 0)
+            axis = axis * -1.0;
+        double from = 0, to = 0;
+        for (const auto &[x, y] : piece) {
+            const Point d = Point{x + 0.5, y + 0.5} - centre;
+            const double t = d.x * axis.x + d.y * axis.y;
+            from = std::min(from, t), to = std::max(to, t);
+        }
+        Polyline line{centre + axis * from, centre + axis * to};
+        line = centreOnRidge(toPaper, resample(line, kSampleSpacing), 4.0);
+        std::vector<double> distance;
+        for (Point p : line)
+            distance.push_back(std::max(0.0, toPaper.sample(p.x, p.y)));
+        lines[stroke] = line;
+        radii[stroke] = brushRadii(line, distance);
+        strokes[stroke].traced = true;
+        strokes[stroke].note.clear();
     }
 }
 
@@ -1007,9 +1228,7 @@ std::vector<Point> ridgePoints(const InkMask &skeleton) {
 
 InkMask cleanGlyphInk(const InkMask &raw) {
     const double area = double(raw.width) * raw.height;
-    InkMask mask = closeGaps(raw, 1.5);
-    mask = fillSmallHoles(mask, static_cast<int>(0.001 * area));
-    return dropSpecks(mask, static_cast<int>(0.0002 * area));
+    return dropSpecks(fillDryStreaks(raw), static_cast<int>(0.0002 * area));
 }
 
 double typicalHalfWidth(const Field &distance, const InkMask &mask) {
@@ -1263,6 +1482,11 @@ GlyphTrace traceGlyph(const TraceSetup &setup, MatchStrategy strategy) {
     // still runs KanjiVG's way.
     takeInBranches(lines, radii, skeleton, toPaper, 4 * trace.halfWidth, 12 * trace.halfWidth);
     handOverRunOns(lines, radii, trace.strokes, fitted);
+    cutConnectors(lines, radii, toPaper, setup.toRawInk, setup.registered, 5.0);
+    trimRunsOntoLaterStrokes(lines, radii, 2 * trace.halfWidth);
+    const double side = inkSide(toPaper);
+    takeBarePieces(lines, radii, trace.strokes, setup.registered, toPaper,
+                   kBarePieceShare * side * side);
     const double twipsPerPixel = 1 / frame.pixelsPerTwip();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         BrushStroke &brush = trace.strokes[i];

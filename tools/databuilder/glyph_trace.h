@@ -90,6 +90,9 @@ struct TraceSetup {
     std::vector<Polyline> registered;
     std::vector<Polyline> fitted;
     std::shared_ptr<const SkeletonGraph> graph;
+    // Distance (pixels) to the glyph's ink before it was cleaned: where the font leaves paper, a
+    // streak or a gap the cleaning filled included. Empty: the cleaned ink's paper counts.
+    Field toRawInk;
 };
 
 // The first part of the setup: the ink's distances and skeleton, and KanjiVG's strokes (KanjiVG

@@ -190,10 +190,16 @@ InkMask fillSmallHoles(const InkMask &mask, int maxArea) {
     return out;
 }
 
+InkMask fillDryStreaks(const InkMask &raw) {
+    const double area = double(raw.width) * raw.height;
+    return fillSmallHoles(closeGaps(raw, 1.5), static_cast<int>(0.001 * area));
+}
+
 std::vector<std::vector<std::pair<int, int>>> inkPieces(const InkMask &mask) {
     std::vector<std::vector<std::pair<int, int>>> pieces;
-    forEachRegion(mask, true, true,
-                  [&](const std::vector<std::pair<int, int>> &region) { pieces.push_back(region); });
+    forEachRegion(mask, true, true, [&](const std::vector<std::pair<int, int>> &region) {
+        pieces.push_back(region);
+    });
     return pieces;
 }
 

@@ -80,6 +80,11 @@ InkMask fillSmallHoles(const InkMask &mask, int maxArea);
 // The separate pieces of ink, each as its pixels: regions touching through edges and corners.
 std::vector<std::vector<std::pair<int, int>>> inkPieces(const InkMask &mask);
 
+// A brush glyph's ink with the marks of the dry brush inside its strokes filled: gaps and
+// notches up to about 3 pixels closed, enclosed streaks of up to 0.1 % of the raster filled.
+// What is left paper is paper the brush did not touch.
+InkMask fillDryStreaks(const InkMask &raw);
+
 // Removes ink regions of fewer than `minArea` pixels (specks). Regions touch through edges and
 // corners.
 InkMask dropSpecks(const InkMask &mask, int minArea);

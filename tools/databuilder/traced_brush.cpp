@@ -81,8 +81,9 @@ TracedKana finish(const std::vector<PlannedStroke> &planned, const QPainterPath 
     const InkMask glyph = rasteriseOutline(outline, measureFrame);
     out.fidelity = compareInk(animationInk(out.glyph.records, animator, measureFrame), glyph);
     out.order = checkStrokeOrder(out.glyph.records, out.registered);
-    out.placement =
-        checkPlacement(out.glyph.records, out.registered, glyph, animator, measureFrame);
+    const RasterFrame fineFrame = centredSquare(animator.width, animator.height, kPlacementRaster);
+    out.placement = checkPlacement(out.glyph.records, out.registered,
+                                   rasteriseOutline(outline, fineFrame), animator, fineFrame);
     return out;
 }
 
@@ -124,7 +125,8 @@ TracedKana traceSemiCursive(const KanjiVgGlyph &kanjiVg, const BrushFont &font, 
         return out;
     }
     const RasterFrame frame = centredSquare(animator.width, animator.height, kTraceRaster);
-    const InkMask ink = cleanGlyphInk(rasteriseOutline(outline, frame));
+    const InkMask raw = rasteriseOutline(outline, frame);
+    const InkMask ink = cleanGlyphInk(raw);
     std::vector<Polyline> curves;
     for (const SubPath &stroke : kanjiVg.strokes)
         curves.push_back(flatten(stroke, kFlattenTolerance));
@@ -142,7 +144,8 @@ TracedKana traceSemiCursive(const KanjiVgGlyph &kanjiVg, const BrushFont &font, 
             best = std::move(candidate);
         first = false;
     };
-    const TraceSetup setup = setUpTrace(ink, frame, curves);
+    TraceSetup setup = setUpTrace(ink, frame, curves);
+    setup.toRawInk = distanceToInk(fillDryStreaks(raw));
     GlyphTrace lastTrace;
     for (MatchStrategy strategy : {MatchStrategy::Nearness, MatchStrategy::Shape}) {
         const GlyphTrace trace = traceGlyph(setup, strategy);

@@ -233,6 +233,8 @@ struct BuiltKana {
     InkMask glyph;                  // the brush font's glyph, kFidelityRaster square
     std::vector<Polyline> expected; // KanjiVG's strokes laid onto the glyph
     RasterFrame frame;
+    InkMask fineGlyph; // the same, kPlacementRaster square
+    RasterFrame fineFrame;
 };
 
 std::vector<StrokeRecord> recordsOf(const StrokeTable &table) {
@@ -260,6 +262,8 @@ const std::vector<BuiltKana> &builtKana() {
                 k.glyph = brushGlyphInk(font, singleCodePoint(c), *animator, kFidelityRaster);
                 k.expected = kanjiVgOnGlyph(kanjiVg(c), font, singleCodePoint(c), *animator);
                 k.frame = centredSquare(animator->width, animator->height, kFidelityRaster);
+                k.fineGlyph = brushGlyphInk(font, singleCodePoint(c), *animator, kPlacementRaster);
+                k.fineFrame = centredSquare(animator->width, animator->height, kPlacementRaster);
                 out.push_back(std::move(k));
             }
         return out;
@@ -391,7 +395,7 @@ TEST(BuiltData, NegativeControlsMissTheGoalsTheBuiltKanaMeet) {
 }
 
 PlacementCheck placementOf(const BuiltKana &k, const std::vector<StrokeRecord> &records) {
-    return checkPlacement(records, k.expected, k.glyph, *k.animator, k.frame);
+    return checkPlacement(records, k.expected, k.fineGlyph, *k.animator, k.fineFrame);
 }
 
 TEST(BuiltData, EveryStrokeLiesWhereKanjiVgsLiesAndLeavesNoInkBare) {
@@ -402,16 +406,15 @@ TEST(BuiltData, EveryStrokeLiesWhereKanjiVgsLiesAndLeavesNoInkBare) {
     std::vector<Row> rows;
     std::vector<std::string> failing;
     for (const BuiltKana &k : builtKana()) {
-        if (std::getenv("KANA") && k.kana != std::getenv("KANA"))
-            continue;
         const PlacementCheck check = placementOf(k, k.records);
         double paper = 0;
         for (const StrokePlacement &p : check.strokes)
             paper = std::max(paper, p.widestOverPaper);
         char text[160];
-        std::snprintf(text, sizeof text, "%s stray %.3f, least piece covered %.2f, widest over "
-                      "paper %.0f twips", k.kana.c_str(), check.worstStray(),
-                      check.leastPieceCovered, paper);
+        std::snprintf(text, sizeof text,
+                      "%s stray %.3f, least piece covered %.2f, widest over "
+                      "paper %.0f twips",
+                      k.kana.c_str(), check.worstStray(), check.leastPieceCovered, paper);
         rows.push_back({check.worstStray(), text});
         for (const std::string &problem : check.problems) {
             failing.push_back(k.kana + ": " + problem);
@@ -419,9 +422,75 @@ TEST(BuiltData, EveryStrokeLiesWhereKanjiVgsLiesAndLeavesNoInkBare) {
         }
     }
     EXPECT_TRUE(failing.empty());
-    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.stray > b.stray; });
+    std::sort(rows.begin(), rows.end(),
+              [](const Row &a, const Row &b) { return a.stray > b.stray; });
     for (std::size_t i = 0; i < std::min<std::size_t>(5, rows.size()); ++i)
         std::printf("placement, worst %zu: %s\n", i + 1, rows[i].text.c_str());
+}
+
+// Where each stroke's records begin, and the end of the records last.
+std::vector<std::size_t> strokeStarts(const std::vector<StrokeRecord> &records) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].kind == 1)
+            starts.push_back(i);
+    starts.push_back(records.size());
+    return starts;
+}
+
+// Stroke `s` drawn where stroke `onto` is drawn (its records replaced by a copy of those).
+std::vector<StrokeRecord> strokeMovedOnto(const std::vector<StrokeRecord> &records, std::size_t s,
+                                          std::size_t onto) {
+    const std::vector<std::size_t> at = strokeStarts(records);
+    const auto it = [&](std::size_t k) {
+        return records.begin() + static_cast<std::ptrdiff_t>(at[k]);
+    };
+    std::vector<StrokeRecord> out(records.begin(), it(s));
+    out.insert(out.end(), it(onto), it(onto + 1));
+    out.insert(out.end(), it(s + 1), records.end());
+    return out;
+}
+
+// Stroke `s` reduced to its first touch: the stroke count stays, its ink is gone.
+std::vector<StrokeRecord> strokeDropped(const std::vector<StrokeRecord> &records, std::size_t s) {
+    const std::vector<std::size_t> at = strokeStarts(records);
+    std::vector<StrokeRecord> out(records.begin(),
+                                  records.begin() + static_cast<std::ptrdiff_t>(at[s]) + 1);
+    out.back().thickness = 1;
+    out.insert(out.end(), records.begin() + static_cast<std::ptrdiff_t>(at[s + 1]), records.end());
+    return out;
+}
+
+TEST(BuiltData, PlacementFailsForAStrokeMovedOntoAnotherAndForADroppedDot) {
+    int moved = 0;
+    std::vector<std::string> droppedDots, passedControls;
+    for (const BuiltKana &k : builtKana()) {
+        if (!placementOf(k, k.records).ok() || k.expected.size() < 2)
+            continue;
+        const std::size_t strokes = k.expected.size();
+        for (std::size_t s = 0; s < strokes; ++s) {
+            const std::size_t onto = s > 0 ? s - 1 : 1;
+            ++moved;
+            if (placementOf(k, strokeMovedOnto(k.records, s, onto)).ok())
+                passedControls.push_back(k.kana + ": stroke " + std::to_string(s + 1) +
+                                         " moved onto stroke " + std::to_string(onto + 1));
+            // A dot: a stroke whose ink no other stroke covers.
+            const PlacementCheck dropped = placementOf(k, strokeDropped(k.records, s));
+            const bool barePiece =
+                std::any_of(dropped.problems.begin(), dropped.problems.end(),
+                            [](const std::string &p) { return p.starts_with("ink piece"); });
+            if (barePiece)
+                droppedDots.push_back(k.kana + " " + std::to_string(s + 1));
+        }
+    }
+    EXPECT_EQ(passedControls, std::vector<std::string>{});
+    EXPECT_GT(moved, 100);
+    // む's dot is the third stroke, apart from the rest; dropping it leaves its ink bare.
+    EXPECT_NE(std::find(droppedDots.begin(), droppedDots.end(), "む 3"), droppedDots.end());
+    std::printf("moved strokes: %d controls; dropped dots seen: %zu (", moved, droppedDots.size());
+    for (const std::string &d : droppedDots)
+        std::printf(" %s", d.c_str());
+    std::printf(" )\n");
 }
 
 TEST(BuiltData, CreditsAndFirstSettingsAreThere) {
@@ -437,24 +506,3 @@ TEST(BuiltData, CreditsAndFirstSettingsAreThere) {
 
 } // namespace
 } // namespace fudemaru::databuild
-namespace fudemaru::databuild {
-TEST(Debug, Mu) {
-    const BrushFont font(kInputs.brushFont);
-    for (const char *c : {"む", "く", "わ", "る", "さ"}) {
-        const AnimatorProfile &animator = kGyoshoHiraganaAnimator;
-        const QPainterPath outline = font.placedOutline(singleCodePoint(c), animator.width, animator.height);
-        const RasterFrame frame = centredSquare(animator.width, animator.height, kTraceRaster);
-        std::vector<Polyline> curves;
-        for (const SubPath &stroke : kanjiVg(c).strokes)
-            curves.push_back(flatten(stroke, kFlattenTolerance));
-        const TraceSetup setup = setUpTrace(cleanGlyphInk(rasteriseOutline(outline, frame)), frame, curves);
-        std::printf("%s halfWidth %.1f\n", c, setup.halfWidth);
-        for (std::size_t i = 0; i < curves.size(); ++i) {
-            auto f = setup.fitted[i], r = setup.registered[i];
-            std::printf("  stroke %zu reg (%.0f,%.0f)-(%.0f,%.0f) fitted (%.0f,%.0f)-(%.0f,%.0f)\n", i + 1,
-                        r.front().x, r.front().y, r.back().x, r.back().y, f.front().x, f.front().y,
-                        f.back().x, f.back().y);
-        }
-    }
-}
-}
