@@ -10,61 +10,6 @@
 #include <string>
 
 namespace fudemaru::databuild {
-namespace {
-
-// Points along a line at most `spacing` apart, the vertices included.
-Polyline densify(const Polyline &line, double spacing) {
-    if (line.size() < 2)
-        return line;
-    Polyline out{line.front()};
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        const Point a = line[i - 1], b = line[i];
-        const int n =
-            std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / spacing)));
-        for (int k = 1; k <= n; ++k)
-            out.push_back({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
-    }
-    return out;
-}
-
-double distanceTo(Point p, const Polyline &line) {
-    double best = std::hypot(p.x - line.front().x, p.y - line.front().y);
-    for (std::size_t i = 1; i < line.size(); ++i)
-        best = std::min(best, distanceToSegment(p, line[i - 1], line[i]));
-    return best;
-}
-
-double meanDistance(const Polyline &from, const Polyline &to) {
-    const Polyline points = densify(from, 20);
-    double sum = 0;
-    for (Point p : points)
-        sum += distanceTo(p, to);
-    return sum / static_cast<double>(points.size());
-}
-
-double gap(Point a, Point b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-// Arc length along `line` of its point nearest to p.
-double positionAlong(Point p, const Polyline &line) {
-    double best = std::numeric_limits<double>::max(), at = 0, walked = 0;
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        const Point a = line[i - 1], b = line[i];
-        const double dx = b.x - a.x, dy = b.y - a.y, span2 = dx * dx + dy * dy;
-        const double t =
-            span2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / span2, 0.0, 1.0) : 0.0;
-        const double d = std::hypot(a.x + dx * t - p.x, a.y + dy * t - p.y);
-        if (d < best) {
-            best = d;
-            at = walked + t * std::sqrt(span2);
-        }
-        walked += std::sqrt(span2);
-    }
-    return at;
-}
-
-} // namespace
 
 InkMask animationInk(const std::vector<StrokeRecord> &records, const AnimatorProfile &animator,
                      const RasterFrame &frame) {
@@ -146,10 +91,10 @@ StrokeOrder checkStrokeOrder(const std::vector<StrokeRecord> &records,
     std::vector<std::vector<double>> apart(n, std::vector<double>(n, 0.0));
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j)
-            apart[i][j] =
-                expected[j].empty() || strokes[i].empty()
-                    ? std::numeric_limits<double>::max() / 16
-                    : meanDistance(strokes[i], expected[j]) + meanDistance(expected[j], strokes[i]);
+            apart[i][j] = expected[j].empty() || strokes[i].empty()
+                              ? std::numeric_limits<double>::max() / 16
+                              : meanDistance(strokes[i], expected[j], 20) +
+                                    meanDistance(expected[j], strokes[i], 20);
     std::vector<std::size_t> pairing(n), best;
     for (std::size_t i = 0; i < n; ++i)
         pairing[i] = i;
@@ -173,7 +118,8 @@ StrokeOrder checkStrokeOrder(const std::vector<StrokeRecord> &records,
         // its first half, on average, lie after those of its second half.
         const Point start = strokes[i].front(), end = strokes[i].back();
         const Point from = expected[i].front(), to = expected[i].back();
-        const bool endsSwapped = gap(start, from) + gap(end, to) > gap(start, to) + gap(end, from);
+        const bool endsSwapped =
+            distance(start, from) + distance(end, to) > distance(start, to) + distance(end, from);
         const Polyline points = densify(strokes[i], 20);
         const std::size_t half = points.size() / 2;
         double early = 0, late = 0;
@@ -211,16 +157,7 @@ std::vector<DrawnStroke> drawnStrokes(const std::vector<StrokeRecord> &records) 
 
 // The point half way along a line.
 Point middleOf(const Polyline &line) {
-    const std::vector<double> s = arcLengths(line);
-    const double half = s.back() / 2;
-    for (std::size_t i = 1; i < line.size(); ++i)
-        if (s[i] >= half) {
-            const double span = s[i] - s[i - 1];
-            const double t = span > 0 ? (half - s[i - 1]) / span : 0;
-            return {line[i - 1].x + (line[i].x - line[i - 1].x) * t,
-                    line[i - 1].y + (line[i].y - line[i - 1].y) * t};
-        }
-    return line.front();
+    return pointAtLength(line, polylineLength(line) / 2);
 }
 
 std::string twips(double value) {
@@ -233,7 +170,7 @@ std::size_t nearestStroke(Point p, const std::vector<Polyline> &expected) {
     double nearest = std::numeric_limits<double>::max();
     for (std::size_t j = 0; j < expected.size(); ++j)
         if (!expected[j].empty())
-            if (const double d = distanceTo(p, expected[j]); d < nearest)
+            if (const double d = distanceToPolyline(p, expected[j]); d < nearest)
                 nearest = d, best = j;
     return best;
 }
@@ -242,11 +179,9 @@ std::size_t nearestStroke(Point p, const std::vector<Polyline> &expected) {
 bool insideRings(Point p, const DrawnStroke &stroke) {
     for (std::size_t k = 1; k < stroke.centre.size(); ++k) {
         const Point a = stroke.centre[k - 1], b = stroke.centre[k];
-        const double dx = b.x - a.x, dy = b.y - a.y, span2 = dx * dx + dy * dy;
-        const double t =
-            span2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / span2, 0.0, 1.0) : 0.0;
+        const double t = nearestOnSegment(p, a, b);
         const double r = stroke.radius[k - 1] + (stroke.radius[k] - stroke.radius[k - 1]) * t;
-        if (std::hypot(a.x + dx * t - p.x, a.y + dy * t - p.y) <= r)
+        if (distance(a + (b - a) * t, p) <= r)
             return true;
     }
     return false;
@@ -281,7 +216,7 @@ void checkPaperRuns(const std::vector<DrawnStroke> &drawn, std::size_t number,
     std::vector<double> radius;
     for (std::size_t i = 1; i < stroke.centre.size(); ++i) {
         const Point a = stroke.centre[i - 1], b = stroke.centre[i];
-        const int n = std::max(1, static_cast<int>(std::ceil(gap(a, b) / kStep)));
+        const int n = std::max(1, static_cast<int>(std::ceil(distance(a, b) / kStep)));
         for (int k = i == 1 ? 0 : 1; k <= n; ++k) {
             const double t = double(k) / n;
             points.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
@@ -397,10 +332,10 @@ PlacementCheck checkPlacement(const std::vector<StrokeRecord> &records,
             check.strokes.push_back(placement);
             continue;
         }
-        placement.start = distanceTo(kanjiVg.front(), line);
-        placement.end = distanceTo(kanjiVg.back(), line);
-        placement.middle =
-            std::max(distanceTo(middleOf(kanjiVg), line), distanceTo(middleOf(line), kanjiVg));
+        placement.start = distanceToPolyline(kanjiVg.front(), line);
+        placement.end = distanceToPolyline(kanjiVg.back(), line);
+        placement.middle = std::max(distanceToPolyline(middleOf(kanjiVg), line),
+                                    distanceToPolyline(middleOf(line), kanjiVg));
         for (const auto &[name, value] : {std::pair{"start", placement.start},
                                           {"middle", placement.middle},
                                           {"end", placement.end}})

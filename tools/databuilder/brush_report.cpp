@@ -1,5 +1,7 @@
 #include "tools/databuilder/brush_report.h"
 
+#include "tools/databuilder/geometry.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -11,14 +13,6 @@ std::string fixed(double value, int decimals = 3) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 const char *methodName(TraceMethod method) {
@@ -96,7 +90,8 @@ std::string brushReportText(const std::vector<KanaRow> &rows) {
         << ".\n"
            "order: stroke count, order and direction against KanjiVG's strokes laid onto the\n"
            "glyph. made: how the records were made. seconds: model time at speed 3.\n"
-           "Each stroke against KanjiVG's laid onto the glyph: KanjiVG's start, middle and end lie\n"
+           "Each stroke against KanjiVG's laid onto the glyph: KanjiVG's start, middle and end "
+           "lie\n"
            "within "
         << fixed(kMostStray, 2)
         << " of the glyph's size of the traced stroke, and its middle within that of KanjiVG's\n"
@@ -105,8 +100,8 @@ std::string brushReportText(const std::vector<KanaRow> &rows) {
         << fixed(kSpeckShare * 100, 2) << " % of its size squared is covered at least "
         << fixed(kMinPieceCovered, 2)
         << "\n(pieces: the least covered); where a stroke crosses paper for "
-        << static_cast<int>(kShortestGap)
-        << " twips or more, its\nring radius stays within " << static_cast<int>(kHairline)
+        << static_cast<int>(kShortestGap) << " twips or more, its\nring radius stays within "
+        << static_cast<int>(kHairline)
         << " twips and the ink on either side is its own (paper: the widest\n"
            "ring over paper, twips). goals: the three figures and every stroke in place.\n"
            "\n";

@@ -7,6 +7,7 @@
 #include "tools/databuilder/brush.h"
 #include "tools/databuilder/brush_font.h"
 #include "tools/databuilder/brush_report.h"
+#include "tools/databuilder/geometry.h"
 #include "tools/databuilder/kanjivg.h"
 #include "tools/databuilder/readings.h"
 #include "tools/databuilder/stroke_output.h"
@@ -253,13 +254,6 @@ std::string credits(const BuildInputs &inputs, const std::string &kanjidicEditio
            "  Creative Commons Attribution-ShareAlike (CC BY-SA 3.0),\n"
            "  https://www.edrdg.org/edrdg/licence.html — from the Debian package kanjidic-xml.\n";
     return out.str();
-}
-
-template <typename T> T median(std::vector<T> values) {
-    if (values.empty())
-        return T{};
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 std::string seconds(double value) {

@@ -213,4 +213,15 @@ InkMask dropSpecks(const InkMask &mask, int minArea) {
     return out;
 }
 
+Field distanceToLines(const std::vector<const Polyline *> &lines, int width, int height) {
+    InkMask marks(width, height);
+    for (const Polyline *line : lines)
+        for (Point p : resample(*line, 1.0)) {
+            const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
+            if (marks.inside(x, y))
+                marks.set(x, y, true);
+        }
+    return distanceToInk(marks);
+}
+
 } // namespace fudemaru::databuild

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/databuilder/svg_path.h"
+#include "tools/databuilder/geometry.h"
 
 #include <cstdint>
 #include <utility>
@@ -65,6 +65,10 @@ Field distanceToPaper(const InkMask &mask);
 // Exact Euclidean distance (pixels) from every pixel centre to the nearest ink pixel centre,
 // 0 on ink; a raster without ink gets width + height everywhere.
 Field distanceToInk(const InkMask &mask);
+
+// Distance (pixels) from every pixel centre to the nearest point of the given lines (pixels),
+// each marked every pixel along it.
+Field distanceToLines(const std::vector<const Polyline *> &lines, int width, int height);
 
 // Depth into the ink, pixels: the distance to paper on ink, minus the distance to ink on paper.
 Field signedDepth(const InkMask &mask);

@@ -56,23 +56,11 @@ std::vector<Polyline> strokesOf(const StrokeTable &table) {
     return strokes;
 }
 
-double distanceToLine(Point p, const Polyline &line) {
-    double best = std::hypot(p.x - line[0].x, p.y - line[0].y);
-    for (std::size_t i = 1; i < line.size(); ++i)
-        best = std::min(best, distanceToSegment(p, line[i - 1], line[i]));
-    return best;
-}
-
 // Largest distance from a point of `from` (sampled every 2 twips) to the line `to`.
 double farthest(const Polyline &from, const Polyline &to) {
-    double worst = distanceToLine(from[0], to);
-    for (std::size_t i = 1; i < from.size(); ++i) {
-        const Point a = from[i - 1], b = from[i];
-        const int n = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 2));
-        for (int s = 1; s <= n; ++s)
-            worst = std::max(
-                worst, distanceToLine({a.x + (b.x - a.x) * s / n, a.y + (b.y - a.y) * s / n}, to));
-    }
+    double worst = 0;
+    for (Point p : densify(from, 2))
+        worst = std::max(worst, distanceToPolyline(p, to));
     return worst;
 }
 
@@ -474,7 +462,7 @@ TEST(BuiltData, PlacementFailsForAStrokeMovedOntoAnotherAndForADroppedDot) {
             if (placementOf(k, strokeMovedOnto(k.records, s, onto)).ok())
                 passedControls.push_back(k.kana + ": stroke " + std::to_string(s + 1) +
                                          " moved onto stroke " + std::to_string(onto + 1));
-            // A dot: a stroke whose ink no other stroke covers.
+            // A stroke whose ink no other stroke covers, as a dot.
             const PlacementCheck dropped = placementOf(k, strokeDropped(k.records, s));
             const bool barePiece =
                 std::any_of(dropped.problems.begin(), dropped.problems.end(),
@@ -487,10 +475,9 @@ TEST(BuiltData, PlacementFailsForAStrokeMovedOntoAnotherAndForADroppedDot) {
     EXPECT_GT(moved, 100);
     // む's dot is the third stroke, apart from the rest; dropping it leaves its ink bare.
     EXPECT_NE(std::find(droppedDots.begin(), droppedDots.end(), "む 3"), droppedDots.end());
-    std::printf("moved strokes: %d controls; dropped dots seen: %zu (", moved, droppedDots.size());
-    for (const std::string &d : droppedDots)
-        std::printf(" %s", d.c_str());
-    std::printf(" )\n");
+    std::printf("strokes moved onto another: %d controls; strokes whose dropping leaves ink bare: "
+                "%zu\n",
+                moved, droppedDots.size());
 }
 
 TEST(BuiltData, CreditsAndFirstSettingsAreThere) {
