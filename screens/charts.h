@@ -24,10 +24,6 @@ struct CharButton {
 // The buttons of a chart, row by row, left to right.
 const std::vector<CharButton>& chartButtons(ChartId chart);
 
-// Splits UTF-8 text into its characters (code points, each as its UTF-8 bytes). Invalid bytes
-// come out one per element.
-std::vector<std::string> splitUtf8(std::string_view text);
-
 // True when `character` is a button caption of the grade-1 or grade-2 kanji chart.
 bool isChartKanji(std::string_view character);
 

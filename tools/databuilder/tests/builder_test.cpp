@@ -1,4 +1,5 @@
-#include "settings/atomic_file.h"
+#include "base/atomic_file.h"
+#include "base/utf8.h"
 #include "settings/settings_record.h"
 #include "strokes/stroke_file.h"
 #include "tests/test_support.h"
@@ -16,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path u8(const std::string &text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
 std::string contents(const fs::path &file) {
     std::string text;
     readWholeFile(file, text);
@@ -32,24 +29,55 @@ void writeText(const fs::path &file, const std::string &text) {
 
 // A stand-in for Open JTalk: writes a RIFF/WAVE header, padding, and the text it was given, so a
 // test can see what would have been said.
-constexpr char kFakeSynthesiser[] = R"(#!/bin/sh
+// A stand-in for Open JTalk: writes a RIFF/WAVE header, padding, and the text it was given, so a
+// test can see what would have been said, and a trace of the phonemes of the texts it knows.
+constexpr char kFakeSynthesiser[] = R"sh(#!/bin/sh
 out=""
+trace=""
 while [ $# -gt 1 ]; do
-    if [ "$1" = "-ow" ]; then out="$2"; shift 2; else shift; fi
+    case "$1" in
+    -ow) out="$2"; shift 2 ;;
+    -ot) trace="$2"; shift 2 ;;
+    *) shift ;;
+    esac
 done
 printf 'RIFF\000\000\000\000WAVE' > "$out"
 head -c 2000 /dev/zero >> "$out"
 cat "$1" >> "$out"
-)";
+case "$(cat "$1")" in
+ア) said="a" ;;
+ヒトツ、イチ) said="h i t o ts u pau i ch I" ;;
+フタ、ニ) said="f u t a pau n i" ;;
+*) said="?" ;;
+esac
+{
+    echo "[Output label]"
+    for p in sil $said sil; do echo "0 1 xx^xx-$p+xx=xx/A:xx+xx"; done
+    echo
+} > "$trace"
+)sh";
+
+// Says every text as "a": sound, but not what it was asked to say.
+constexpr char kMumblingSynthesiser[] = R"sh(#!/bin/sh
+while [ $# -gt 1 ]; do
+    case "$1" in
+    -ow) printf 'RIFF\000\000\000\000WAVE' > "$2"; head -c 2000 /dev/zero >> "$2"; shift 2 ;;
+    -ot) printf '[Output label]\n0 1 xx^xx-a+xx=xx/A:xx\n\n' > "$2"; shift 2 ;;
+    *) shift ;;
+    esac
+done
+)sh";
 
 constexpr char kBrokenSynthesiser[] = "#!/bin/sh\necho 'voice data is broken' >&2\nexit 3\n";
 
 class BuilderTest : public testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps apart the runs of several checkouts on one machine.
         root_ = fs::path(testing::TempDir()) /
                 ("databuild-" +
-                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                 std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "dic");
         writeText(root_ / "dic" / "sys.dic", "dictionary");
@@ -103,24 +131,25 @@ TEST_F(BuilderTest, BuildsEveryFileTheSettingsAndTheCredits) {
 
     for (const char *file : {"あ.mem", "一.mem", "行書体/あ.mem", "行書体/ア.mem", "あ.wav",
                              "ア.wav", "一.wav", "CREDITS.txt"})
-        EXPECT_TRUE(fs::is_regular_file(data() / u8(file))) << file;
+        EXPECT_TRUE(fs::is_regular_file(data() / utf8Path(file))) << file;
     EXPECT_FALSE(fs::exists(options_.dataDir / ".DATA.new"));
 
     // What the synthesiser was given: katakana, the kanji by its kun and on readings.
-    EXPECT_NE(contents(data() / u8("一.wav")).find("ヒトツ、イチ\n"), std::string::npos);
-    EXPECT_NE(contents(data() / u8("あ.wav")).find("ア\n"), std::string::npos);
+    EXPECT_NE(contents(data() / utf8Path("一.wav")).find("ヒトツ、イチ\n"), std::string::npos);
+    EXPECT_NE(contents(data() / utf8Path("あ.wav")).find("ア\n"), std::string::npos);
 
     StrokeTable block(StrokeFamily::BlockPrint);
-    ASSERT_TRUE(loadStrokeFile(data() / u8("あ.mem"), block).ok);
+    ASSERT_TRUE(loadStrokeFile(data() / utf8Path("あ.mem"), block).ok);
     int strokes = 0;
     for (int k = 1; block[k].x1 != kEndMark; ++k)
         strokes += block[k].kind == 1;
     EXPECT_EQ(strokes, 3);
     StrokeTable brush(StrokeFamily::SemiCursive);
-    ASSERT_TRUE(loadStrokeFile(data() / u8("行書体/ア.mem"), brush).ok);
+    ASSERT_TRUE(loadStrokeFile(data() / utf8Path("行書体/ア.mem"), brush).ok);
     EXPECT_GT(brush.segmentCount(), 10);
 
-    EXPECT_EQ(contents(options_.dataDir / u8(kSettingsFileName)), formatSettings(SettingsRecord{}));
+    EXPECT_EQ(contents(options_.dataDir / utf8Path(kSettingsFileName)),
+              formatSettings(SettingsRecord{}));
     const std::string credits = contents(data() / "CREDITS.txt");
     for (const char *needle : {"KanjiVG", "CC BY-SA 3.0", "Mei", "CC BY 3.0", "KANJIDIC2",
                                "2099-01", "Open JTalk", "衡山毛筆フォント行書"})
@@ -153,19 +182,19 @@ TEST_F(BuilderTest, RebuildsWhenAnInputChangesOrAFileIsMissing) {
     writeText(root_ / "kanjidic2.xml", contents(root_ / "kanjidic2.xml") + "<!-- new -->\n");
     EXPECT_EQ(build().status, BuildStatus::Built);
     EXPECT_EQ(build().status, BuildStatus::UpToDate);
-    fs::remove(data() / u8("ア.wav"));
+    fs::remove(data() / utf8Path("ア.wav"));
     EXPECT_EQ(build().status, BuildStatus::Built);
-    EXPECT_TRUE(fs::exists(data() / u8("ア.wav")));
+    EXPECT_TRUE(fs::exists(data() / utf8Path("ア.wav")));
 }
 
 TEST_F(BuilderTest, NeverTouchesAnExistingSettingsFile) {
     fs::create_directories(options_.dataDir);
     const std::string mine = " 7 \r\n 0 \r\n";
-    writeText(options_.dataDir / u8(kSettingsFileName), mine);
+    writeText(options_.dataDir / utf8Path(kSettingsFileName), mine);
     ASSERT_EQ(build().status, BuildStatus::Built);
-    EXPECT_EQ(contents(options_.dataDir / u8(kSettingsFileName)), mine);
+    EXPECT_EQ(contents(options_.dataDir / utf8Path(kSettingsFileName)), mine);
     ASSERT_EQ(build().status, BuildStatus::UpToDate);
-    EXPECT_EQ(contents(options_.dataDir / u8(kSettingsFileName)), mine);
+    EXPECT_EQ(contents(options_.dataDir / utf8Path(kSettingsFileName)), mine);
 }
 
 TEST_F(BuilderTest, NamesEveryMissingInputAndBuildsNothing) {
@@ -181,7 +210,7 @@ TEST_F(BuilderTest, NamesEveryMissingInputAndBuildsNothing) {
         EXPECT_NE(outcome.message.find(needle), std::string::npos) << outcome.message;
     EXPECT_EQ(outcome.message.find("「あ」"), std::string::npos);
     EXPECT_FALSE(fs::exists(data()));
-    EXPECT_FALSE(fs::exists(options_.dataDir / u8(kSettingsFileName)));
+    EXPECT_FALSE(fs::exists(options_.dataDir / utf8Path(kSettingsFileName)));
 }
 
 TEST_F(BuilderTest, AFailedBuildLeavesTheOldDataWhole) {
@@ -246,6 +275,52 @@ TEST_F(BuilderTest, ReplacesALeftoverOfAnInterruptedBuild) {
     ASSERT_EQ(build().status, BuildStatus::Built);
     EXPECT_FALSE(fs::exists(options_.dataDir / ".DATA.new"));
     EXPECT_FALSE(fs::exists(data() / "junk"));
+}
+
+TEST_F(BuilderTest, ListsWhatIsSaidAndReadsAKanjiOurTableLeavesOutByTheJoyoRule) {
+    writeText(root_ / "joyo.tsv", "# joyo\n一\tイチ\t一番\t\n一\tひとつ\t一つ\t\n二\tニ\t二月\t\n"
+                                  "二\tふた\t二重\t\n二\tふたつ\t二つ\t\n");
+    writeText(root_ / "school.tsv", "# ours\n一\tひとつ\tイチ\n");
+    inputs_.joyoReadings = root_ / "joyo.tsv";
+    inputs_.schoolReadings = root_ / "school.tsv";
+    options_.plan.spokenKanji = {"一", "二"};
+    const BuildOutcome outcome = build();
+    ASSERT_EQ(outcome.status, BuildStatus::Built) << outcome.message;
+    // Kana as themselves, 二 by the rule: the first kun and the first on of the joyo table.
+    EXPECT_EQ(contents(data() / "readings.tsv"),
+              "あ\tあ\nア\tア\n一\tひとつ、イチ\n二\tふた、ニ\n");
+    EXPECT_NE(contents(data() / utf8Path("二.wav")).find("フタ、ニ\n"), std::string::npos);
+    EXPECT_NE(outcome.report.find("not in school-readings.tsv: 二\n"), std::string::npos)
+        << outcome.report;
+}
+
+TEST_F(BuilderTest, RefusesAReadingTheJoyoTableDoesNotGive) {
+    writeText(root_ / "school.tsv", "一\tひとつ\tイチ\n二\tふたり\tニ\n");
+    inputs_.schoolReadings = root_ / "school.tsv";
+    const BuildOutcome outcome = build();
+    EXPECT_EQ(outcome.status, BuildStatus::Failed);
+    EXPECT_NE(outcome.message.find("常用漢字表にない読みがあります: 二 ふたり"), std::string::npos)
+        << outcome.message;
+    EXPECT_FALSE(fs::exists(data()));
+
+    writeText(root_ / "school.tsv", "一\tヒトツ\tイチ\n");
+    const BuildOutcome malformed = build();
+    EXPECT_EQ(malformed.status, BuildStatus::Failed);
+    EXPECT_NE(malformed.message.find("school.tsv (line 1"), std::string::npos) << malformed.message;
+}
+
+TEST_F(BuilderTest, RefusesSpeechThatDoesNotSayTheTextAndKeepsTheOldData) {
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    const auto before = snapshot();
+    inputs_.speech.program = synthesiser("mumble.sh", kMumblingSynthesiser);
+    options_.force = true;
+    const BuildOutcome outcome = build();
+    EXPECT_EQ(outcome.status, BuildStatus::Failed);
+    EXPECT_NE(outcome.message.find("一 (ひとつ、イチ): 「h i t o ts u pau i ch i」のはずが「a」"),
+              std::string::npos)
+        << outcome.message;
+    EXPECT_EQ(outcome.message.find("ア (ア)"), std::string::npos) << outcome.message; // said right
+    EXPECT_EQ(snapshot(), before);
 }
 
 } // namespace
