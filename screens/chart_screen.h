@@ -9,7 +9,6 @@
 namespace fudemaru::ui {
 
 class CanvasWidget;
-class Navigator;
 
 // One of the five character charts: character buttons around a canvas. A character click runs
 // the pipeline clear → current character → load (and fit) → draw → reading. The kanji charts also
@@ -17,8 +16,8 @@ class Navigator;
 class ChartScreen : public PracticeScreen {
     Q_OBJECT
 public:
-    // Reads the settings file of the navigator's working directory, as every opening does.
-    ChartScreen(ChartId chart, Navigator &navigator, QWidget *parent = nullptr);
+    // Reads the settings file of `workDir`, as every opening does.
+    ChartScreen(ChartId chart, const std::filesystem::path &workDir, QWidget *parent = nullptr);
 
     ChartId chart() const { return layout_.chart; }
     const ChartSession &session() const { return session_; }

@@ -1,7 +1,6 @@
 #include "screens/two_character_screen.h"
 
 #include "animation/canvas_widget.h"
-#include "app/navigator.h"
 #include "widgets/form_widgets.h"
 #include "widgets/ui_common.h"
 
@@ -44,12 +43,12 @@ const Caption kCaptions[] = {
 
 } // namespace
 
-TwoCharacterScreen::TwoCharacterScreen(Navigator &navigator, QWidget *parent)
-    : PracticeScreen(navigator, "Form8", "漢字２文字描画", parent), session_(navigator.workDir()) {
+TwoCharacterScreen::TwoCharacterScreen(const std::filesystem::path &workDir, QWidget *parent)
+    : PracticeScreen(workDir, "Form8", "漢字２文字描画", parent), session_(workDir) {
     addButton("Command1", QStringLiteral("繰り返す"), {480, 240, 1695, 375},
               screenFont(kGothicFont, 15.75), [this] { runSequence(); });
     addButton("Command2", QStringLiteral("メニュー"), {9960, 360, 1335, 375},
-              screenFont(kGothicFont, 14.25), [this] { navigator_.openMenu(this); });
+              screenFont(kGothicFont, 14.25), [this] { emit menuRequested(); });
 
     for (const CanvasPlace &entry : kCanvases) {
         const Place &area = entry.place;

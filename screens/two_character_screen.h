@@ -8,7 +8,6 @@ class QWindow;
 namespace fudemaru::ui {
 
 class CanvasWidget;
-class Navigator;
 
 // Form8, "漢字２文字描画": draws the two chosen characters side by side, the first on Picture1
 // and the second on Picture2, each with its reading. The drawing sequence runs when the window
@@ -17,8 +16,8 @@ class Navigator;
 class TwoCharacterScreen : public PracticeScreen {
     Q_OBJECT
 public:
-    // Reads the settings file of the navigator's working directory.
-    explicit TwoCharacterScreen(Navigator &navigator, QWidget *parent = nullptr);
+    // Reads the settings file of `workDir`.
+    explicit TwoCharacterScreen(const std::filesystem::path &workDir, QWidget *parent = nullptr);
 
     const TwoCharacterSession &session() const { return session_; }
     // Picture1 (first character) or Picture2 (second).
