@@ -4,12 +4,9 @@
 #include "widgets/form_widgets.h"
 #include "widgets/ui_common.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QTimer>
-#include <QWindow>
 
 namespace fudemaru::ui {
 namespace {
@@ -75,12 +72,9 @@ TwoCharacterScreen::TwoCharacterScreen(const std::filesystem::path &workDir, QWi
 
     fixClientSizeAndCentre(this, kClientWidth, kClientHeight);
 
-    // Any window of the program other than this one and its message boxes that becomes active
-    // means the user has been elsewhere in the program, perhaps changing the settings.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *now) {
-        if (now && !ownsWindow(now))
-            replayDue_ = true;
-    });
+    // Another window of the program that became active means the user has been elsewhere in
+    // the program, perhaps changing the settings.
+    returnWatch_ = new ReturnWatch(this);
 
     noteSettings(session_.loadSettings());
     // Told once the window is up; if the first activation comes first, it tells it there.
@@ -101,9 +95,8 @@ bool TwoCharacterScreen::event(QEvent *event) {
 // during a running sequence waits in the click queue like a click and replays once it has ended;
 // only one such replay waits at a time.
 void TwoCharacterScreen::activated() {
-    if (!replayDue_ || closing())
+    if (closing() || !returnWatch_->takeReturn())
         return;
-    replayDue_ = false;
     // The replay already waiting reads the settings when it runs.
     if (replayQueued_)
         return;
@@ -122,18 +115,6 @@ void TwoCharacterScreen::rereadAndRun() {
 
 void TwoCharacterScreen::runSequence() {
     play(session_.run());
-}
-
-bool TwoCharacterScreen::ownsWindow(const QWindow *window) const {
-    for (const QWidget *top : QApplication::topLevelWidgets()) {
-        if (top->windowHandle() != window)
-            continue;
-        for (const QWidget *w = top; w; w = w->parentWidget())
-            if (w == this)
-                return true;
-        return false;
-    }
-    return false;
 }
 
 } // namespace fudemaru::ui

@@ -2,8 +2,7 @@
 
 #include "screens/practice_screen.h"
 #include "screens/practice_session.h"
-
-class QWindow;
+#include "widgets/return_watch.h"
 
 namespace fudemaru::ui {
 
@@ -30,13 +29,11 @@ private:
     void activated();
     void rereadAndRun();
     void runSequence();
-    // The window is this screen or one of its own, such as a message box it opened.
-    bool ownsWindow(const QWindow *window) const;
 
     TwoCharacterSession session_;
     CanvasWidget *first_ = nullptr;
     CanvasWidget *second_ = nullptr;
-    bool replayDue_ = true; // the next activation runs the sequence
+    ReturnWatch *returnWatch_ = nullptr; // the next activation after a return runs the sequence
     bool replayQueued_ = false;
 };
 

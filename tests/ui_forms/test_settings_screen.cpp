@@ -314,6 +314,66 @@ TEST_F(SettingsScreenTest, ReactivationShowsTheSavedValuesAgain) {
     expectShown(first, {1, 1, 1, 1, 2, 3, 4, 5});
 }
 
+// Values moved but not saved give way to the file's only when the user comes back from another
+// window of the program; a glance at another program or at the window's own box keeps them.
+TEST_F(SettingsScreenTest, RereadsOnlyOnAReturnFromAnotherWindowOfTheProgram) {
+    struct Case {
+        const char *what;
+        std::function<void(SettingsScreen *window, QWidget *menu)> awayAndBack;
+        bool reread;
+    };
+    const Case cases[] = {
+        {"from the menu",
+         [](SettingsScreen *window, QWidget *menu) {
+             ASSERT_TRUE(activate(menu));
+             ASSERT_TRUE(activate(window));
+         },
+         true},
+        {"from another program",
+         [](SettingsScreen *window, QWidget *) {
+             // What the window system reports when the user goes to another program and back.
+             emit qApp->focusWindowChanged(nullptr);
+             QEvent deactivate(QEvent::WindowDeactivate);
+             QApplication::sendEvent(window, &deactivate);
+             QEvent activation(QEvent::WindowActivate);
+             QApplication::sendEvent(window, &activation);
+         },
+         false},
+        {"from its own message box",
+         [](SettingsScreen *window, QWidget *) {
+             QWidget box(window, Qt::Dialog);
+             box.show();
+             ASSERT_TRUE(activate(&box));
+             box.close();
+             ASSERT_TRUE(activate(window));
+         },
+         false},
+        {"from another program, then from the menu",
+         [](SettingsScreen *window, QWidget *menu) {
+             emit qApp->focusWindowChanged(nullptr);
+             QEvent activation(QEvent::WindowActivate);
+             QApplication::sendEvent(window, &activation);
+             ASSERT_TRUE(activate(menu));
+             ASSERT_TRUE(activate(window));
+         },
+         true},
+    };
+    writeSettings(kSavedFile);
+    QWidget menu;
+    menu.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsScreen *window = open();
+        const Shown mine{9, 0, 1, 0, 10, 1, 2, 3};
+        setControls(window, mine);
+        c.awayAndBack(window, &menu);
+        expectShown(window, c.reread ? kSavedShown : mine);
+        EXPECT_EQ(readSettings(), kSavedFile); // nothing was written meanwhile
+        window->close();
+        deleteClosedWindows();
+    }
+}
+
 TEST_F(SettingsScreenTest, PreviewTakesThePenColourAndTwiceTheThickness) {
     struct Case {
         int thickness;
