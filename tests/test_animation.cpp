@@ -41,11 +41,11 @@ std::vector<Call> circlesOn(const std::vector<Call>& calls, CanvasId canvas) {
 }
 
 StrokeTable blockTable(std::initializer_list<StrokeRecord> records) {
-    return fudemaru::testsupport::tableOf(StrokeFamily::BlockPrint, records);
+    return fudemaru::test::tableOf(StrokeFamily::BlockPrint, records);
 }
 
 StrokeTable semiTable(std::initializer_list<StrokeRecord> records) {
-    return fudemaru::testsupport::tableOf(StrokeFamily::SemiCursive, records);
+    return fudemaru::test::tableOf(StrokeFamily::SemiCursive, records);
 }
 
 struct Colour {
@@ -456,7 +456,7 @@ TEST(Pacing, ModelDurationIsCallsTimesTheCallCost) {
 }
 
 TEST(WavInfo, DurationFromTheHeader) {
-    using testsupport::wavHeader;
+    using test::wavHeader;
     struct Case {
         const char *what;
         std::string bytes;

@@ -171,7 +171,7 @@ TEST(StrokeReader, ReadsARealFileFromDisk) {
 namespace {
 
 StrokeTable tableOf(std::initializer_list<StrokeRecord> records) {
-    return fudemaru::testsupport::tableOf(StrokeFamily::BlockPrint, records);
+    return fudemaru::test::tableOf(StrokeFamily::BlockPrint, records);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace fudemaru::testsupport {
+namespace fudemaru::test {
 
 // The head of a RIFF/WAVE file of 16-bit mono sound: a "fmt " chunk with `byteRate`, the chunks
 // in `between`, then the header of a "data" chunk of `dataBytes` (the sound itself not included).
@@ -76,4 +76,4 @@ inline StrokeTable tableOf(StrokeFamily family, std::initializer_list<StrokeReco
     return table;
 }
 
-} // namespace fudemaru::testsupport
+} // namespace fudemaru::test

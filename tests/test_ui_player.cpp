@@ -13,7 +13,7 @@
 using namespace fudemaru;
 using namespace fudemaru::ui;
 using fudemaru::test::waitFor;
-using fudemaru::testsupport::wavHeader;
+using fudemaru::test::wavHeader;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "settings/settings_screen.h"
 
+#include "tests/ui_test_support.h"
 #include "widgets/ui_common.h"
-#include "window_testing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,8 +31,9 @@
 namespace fudemaru::ui {
 namespace {
 
-using testing::activate;
-using testing::deleteClosedWindows;
+using test::activate;
+using test::button;
+using test::deleteClosedWindows;
 
 const char *const kBarNames[] = {"HScroll1", "HScroll2", "HScroll3", "HScroll4"};
 const char *const kTextNames[] = {"Text1", "Text2", "Text3", "Text4"};
@@ -97,12 +98,6 @@ protected:
 
     static QCheckBox *check(QWidget *window, const char *name) {
         auto *found = window->findChild<QCheckBox *>(QString::fromUtf8(name));
-        EXPECT_NE(nullptr, found) << name;
-        return found;
-    }
-
-    static QPushButton *button(QWidget *window, const char *name) {
-        auto *found = window->findChild<QPushButton *>(QString::fromUtf8(name));
         EXPECT_NE(nullptr, found) << name;
         return found;
     }
@@ -654,7 +649,7 @@ TEST_F(SettingsScreenTest, LayoutFontsAndRanges) {
         SCOPED_TRACE(c.name);
         auto *control = window->findChild<QWidget *>(QString::fromUtf8(c.name));
         ASSERT_NE(nullptr, control);
-        EXPECT_TRUE(testing::standsAt(control, c.place));
+        EXPECT_TRUE(test::standsAt(control, c.place));
         if (!c.text)
             continue;
         QString text;
@@ -690,7 +685,7 @@ TEST_F(SettingsScreenTest, LayoutFontsAndRanges) {
     }
     for (const char *name : kTextNames)
         EXPECT_TRUE(window->findChild<QLineEdit *>(QString::fromUtf8(name))->isReadOnly()) << name;
-    EXPECT_EQ(QStringList(), testing::clippedLabels(window));
+    EXPECT_EQ(QStringList(), test::clippedLabels(window));
 }
 
 } // namespace
