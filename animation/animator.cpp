@@ -6,28 +6,110 @@
 namespace fudemaru {
 
 const AnimatorProfile kHiraganaAnimator{
-    "Form4 描画2", CanvasId::Picture1, 5775, 6495, 5875, OpeningSequence::PauseGuidesPause,
-    GuidePlacement::Fixed, 3248, 2888, PenMode::Settings, StrokeStartPause::Never, false, true};
+    .name = "Form4 描画2",
+    .canvas = CanvasId::Picture1,
+    .width = 5775,
+    .height = 6495,
+    .offCanvasX = 5875,
+    .opening = OpeningSequence::PauseGuidesPause,
+    .guides = GuidePlacement::Fixed,
+    .guideY = 3248,
+    .guideX = 2888,
+    .pen = PenMode::Settings,
+    .strokeStartPause = StrokeStartPause::Never,
+    .strokeCounter = false,
+    .drawsKindZero = true,
+};
 const AnimatorProfile kKanji1Animator{
-    "Form5 描画2", CanvasId::Picture1, 5535, 5535, 5635, OpeningSequence::GuidesPause,
-    GuidePlacement::Fixed, 2768, 2768, PenMode::TwoTones, StrokeStartPause::Never, true, true};
+    .name = "Form5 描画2",
+    .canvas = CanvasId::Picture1,
+    .width = 5535,
+    .height = 5535,
+    .offCanvasX = 5635,
+    .opening = OpeningSequence::GuidesPause,
+    .guides = GuidePlacement::Fixed,
+    .guideY = 2768,
+    .guideX = 2768,
+    .pen = PenMode::TwoTones,
+    .strokeStartPause = StrokeStartPause::Never,
+    .strokeCounter = true,
+    .drawsKindZero = true,
+};
 const AnimatorProfile kKanji2Animator{
-    "Form6 描画2", CanvasId::Picture1, 5535, 5535, 5635, OpeningSequence::GuidesPause,
-    GuidePlacement::Fixed, 2768, 2768, PenMode::TwoTones, StrokeStartPause::Never, true, true};
+    .name = "Form6 描画2",
+    .canvas = CanvasId::Picture1,
+    .width = 5535,
+    .height = 5535,
+    .offCanvasX = 5635,
+    .opening = OpeningSequence::GuidesPause,
+    .guides = GuidePlacement::Fixed,
+    .guideY = 2768,
+    .guideX = 2768,
+    .pen = PenMode::TwoTones,
+    .strokeStartPause = StrokeStartPause::Never,
+    .strokeCounter = true,
+    .drawsKindZero = true,
+};
 const AnimatorProfile kTwoFirstAnimator{
-    "Form8 描画2", CanvasId::Picture1, 5535, 5535, 5635, OpeningSequence::None,
-    GuidePlacement::None, 0, 0, PenMode::TwoTones, StrokeStartPause::Never, true, true};
+    .name = "Form8 描画2",
+    .canvas = CanvasId::Picture1,
+    .width = 5535,
+    .height = 5535,
+    .offCanvasX = 5635,
+    .opening = OpeningSequence::None,
+    .guides = GuidePlacement::None,
+    .guideY = 0,
+    .guideX = 0,
+    .pen = PenMode::TwoTones,
+    .strokeStartPause = StrokeStartPause::Never,
+    .strokeCounter = true,
+    .drawsKindZero = true,
+};
 const AnimatorProfile kTwoSecondAnimator{
-    "Form8 描画4", CanvasId::Picture2, 5535, 5535, 5635, OpeningSequence::None,
-    GuidePlacement::None, 0, 0, PenMode::TwoTones, StrokeStartPause::Always, true, true};
+    .name = "Form8 描画4",
+    .canvas = CanvasId::Picture2,
+    .width = 5535,
+    .height = 5535,
+    .offCanvasX = 5635,
+    .opening = OpeningSequence::None,
+    .guides = GuidePlacement::None,
+    .guideY = 0,
+    .guideX = 0,
+    .pen = PenMode::TwoTones,
+    .strokeStartPause = StrokeStartPause::Always,
+    .strokeCounter = true,
+    .drawsKindZero = true,
+};
 const AnimatorProfile kGyoshoHiraganaAnimator{
-    "行ひ 描画2", CanvasId::Picture1, 5055, 5055, 5155, OpeningSequence::GuidesPause,
-    GuidePlacement::HalfOfCanvas, 0, 0, PenMode::TaperingBlack,
-    StrokeStartPause::WhenSpeedNotZero, false, false};
+    .name = "行ひ 描画2",
+    .canvas = CanvasId::Picture1,
+    .width = 5055,
+    .height = 5055,
+    .offCanvasX = 5155,
+    .opening = OpeningSequence::GuidesPause,
+    .guides = GuidePlacement::HalfOfCanvas,
+    .guideY = 0,
+    .guideX = 0,
+    .pen = PenMode::TaperingBlack,
+    .strokeStartPause = StrokeStartPause::WhenSpeedNotZero,
+    .strokeCounter = false,
+    .drawsKindZero = false,
+};
 const AnimatorProfile kGyoshoKatakanaAnimator{
-    "か 描画2", CanvasId::Picture1, 5295, 5055, 5395, OpeningSequence::GuidesPause,
-    GuidePlacement::HalfOfCanvas, 0, 0, PenMode::TaperingBlack, StrokeStartPause::Never, false,
-    false};
+    .name = "か 描画2",
+    .canvas = CanvasId::Picture1,
+    .width = 5295,
+    .height = 5055,
+    .offCanvasX = 5395,
+    .opening = OpeningSequence::GuidesPause,
+    .guides = GuidePlacement::HalfOfCanvas,
+    .guideY = 0,
+    .guideX = 0,
+    .pen = PenMode::TaperingBlack,
+    .strokeStartPause = StrokeStartPause::Never,
+    .strokeCounter = false,
+    .drawsKindZero = false,
+};
 
 namespace {
 
@@ -41,10 +123,11 @@ constexpr float kOffCanvasRadius = 10;
 // Emits drawing calls into a list.
 struct ListSink {
     static constexpr bool counting = false;
-    DrawingList& out;
+    DrawingList &out;
     std::uint64_t total = 0;
 
-    void circle(CanvasId canvas, double x, double y, double r, Rgb color, std::uint64_t repeat = 1) {
+    void circle(CanvasId canvas, double x, double y, double r, Rgb color,
+                std::uint64_t repeat = 1) {
         out.circle(canvas, static_cast<float>(x), static_cast<float>(y), static_cast<float>(r),
                    color, static_cast<std::uint32_t>(repeat));
         total += repeat;
@@ -56,7 +139,9 @@ struct ListSink {
     }
     void labelHide(CanvasId canvas) { out.labelHide(canvas), ++total; }
     void labelShow(CanvasId canvas) { out.labelShow(canvas), ++total; }
-    void labelText(CanvasId canvas, std::string text) { out.labelText(canvas, std::move(text)), ++total; }
+    void labelText(CanvasId canvas, std::string text) {
+        out.labelText(canvas, std::move(text)), ++total;
+    }
     void bulk(std::uint64_t) {}
 };
 
@@ -66,20 +151,24 @@ struct CountingSink {
     static constexpr bool counting = true;
     std::uint64_t total = 0;
 
-    void circle(CanvasId, double, double, double, Rgb, std::uint64_t repeat = 1) { total += repeat; }
+    void circle(CanvasId, double, double, double, Rgb, std::uint64_t repeat = 1) {
+        total += repeat;
+    }
     void line(CanvasId, double, double, double, double, Rgb) { ++total; }
     void labelHide(CanvasId) { ++total; }
     void labelShow(CanvasId) { ++total; }
-    void labelText(CanvasId, const std::string&) { ++total; }
+    void labelText(CanvasId, const std::string &) { ++total; }
     void bulk(std::uint64_t calls) { total += calls; }
 };
 
-std::uint64_t nonNegative(std::int64_t value) { return value > 0 ? static_cast<std::uint64_t>(value) : 0; }
+std::uint64_t nonNegative(std::int64_t value) {
+    return value > 0 ? static_cast<std::uint64_t>(value) : 0;
+}
 
 // Walks one animation; the sink decides whether calls are made or only counted.
 template <typename Sink>
-void walk(const StrokeTable& table, const SettingsRecord& settings, const AnimatorProfile& profile,
-          AnimatorState& state, Sink& sink) {
+void walk(const StrokeTable &table, const SettingsRecord &settings, const AnimatorProfile &profile,
+          AnimatorState &state, Sink &sink) {
     // The settings reader already keeps values in range; a record built elsewhere must not make
     // the counts overflow either.
     const std::uint64_t speed = static_cast<std::uint64_t>(std::clamp(settings.speed, 0, 10));
@@ -134,7 +223,7 @@ void walk(const StrokeTable& table, const SettingsRecord& settings, const Animat
     }
 
     for (int k = 1; k <= table.lastIndex(); ++k) {
-        const StrokeRecord& entry = table[k];
+        const StrokeRecord &entry = table[k];
         if (entry.x1 == kEndMark)
             break;
         const int kind = entry.kind;
@@ -149,21 +238,24 @@ void walk(const StrokeTable& table, const SettingsRecord& settings, const Animat
         }
 
         const bool strokeStartPause =
-            kind == 1 && (profile.strokeStartPause == StrokeStartPause::Always ||
-                          (profile.strokeStartPause == StrokeStartPause::WhenSpeedNotZero && speed != 0));
+            kind == 1 &&
+            (profile.strokeStartPause == StrokeStartPause::Always ||
+             (profile.strokeStartPause == StrokeStartPause::WhenSpeedNotZero && speed != 0));
         if (strokeStartPause)
             sink.circle(CanvasId::Picture1, 0, 0, 300, kWhite, 1500 * speed);
 
         if (k > 1 && kind == 1) {
-            const StrokeRecord& before = table[k - 1];
+            const StrokeRecord &before = table[k - 1];
             const double ex = double(entry.x1) - before.x2, ey = double(entry.y1) - before.y2;
-            const auto distance = static_cast<std::uint64_t>(std::floor(std::sqrt(ex * ex + ey * ey)));
+            const auto distance =
+                static_cast<std::uint64_t>(std::floor(std::sqrt(ex * ex + ey * ey)));
             const std::uint64_t perUnit = (speed + 1) * 7;
             if constexpr (Sink::counting) {
                 sink.bulk(distance * perUnit);
             } else {
                 for (std::uint64_t a = 1; a <= distance; ++a)
-                    sink.circle(CanvasId::Picture1, offX, double(a), kOffCanvasRadius, kBlack, perUnit);
+                    sink.circle(CanvasId::Picture1, offX, double(a), kOffCanvasRadius, kBlack,
+                                perUnit);
             }
         }
 
@@ -217,16 +309,16 @@ void walk(const StrokeTable& table, const SettingsRecord& settings, const Animat
 
 } // namespace
 
-std::uint64_t countAnimationCalls(const StrokeTable& table, const SettingsRecord& settings,
-                                  const AnimatorProfile& profile, const AnimatorState& state) {
+std::uint64_t countAnimationCalls(const StrokeTable &table, const SettingsRecord &settings,
+                                  const AnimatorProfile &profile, const AnimatorState &state) {
     AnimatorState scratch = state;
     CountingSink sink;
     walk(table, settings, profile, scratch, sink);
     return sink.total;
 }
 
-AnimationResult animate(const StrokeTable& table, const SettingsRecord& settings,
-                        const AnimatorProfile& profile, AnimatorState& state, DrawingList& out) {
+AnimationResult animate(const StrokeTable &table, const SettingsRecord &settings,
+                        const AnimatorProfile &profile, AnimatorState &state, DrawingList &out) {
     AnimationResult result;
     result.calls = countAnimationCalls(table, settings, profile, state);
     if (result.calls > kMaxCallsPerAnimation) {
@@ -241,7 +333,7 @@ AnimationResult animate(const StrokeTable& table, const SettingsRecord& settings
     return result;
 }
 
-void characterPause(int offCanvasX, DrawingList& out) {
+void characterPause(int offCanvasX, DrawingList &out) {
     for (int a = 1; a <= 2000; ++a)
         out.circle(CanvasId::Picture1, static_cast<float>(offCanvasX), static_cast<float>(a),
                    kOffCanvasRadius, kBlack, 50);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace fudemaru::ui {
+namespace fudemaru {
 namespace {
 
 std::uint32_t littleEndian32(std::string_view bytes, std::size_t at) {
@@ -37,4 +37,4 @@ std::optional<double> wavDurationSeconds(std::string_view header) {
     return std::nullopt;
 }
 
-} // namespace fudemaru::ui
+} // namespace fudemaru

@@ -50,6 +50,14 @@ QWidget *Navigator::show(QWidget *window) {
     return window;
 }
 
+QWidget *Navigator::connectScreen(PracticeScreen *screen) {
+    connect(screen, &PracticeScreen::menuRequested, this, [this, screen] { openMenu(screen); });
+    connect(screen, &PracticeScreen::twoCharactersRequested, this,
+            [this, screen] { openTwoCharacterScreen(screen); });
+    connect(screen, &PracticeScreen::endRequested, this, &Navigator::endProgram);
+    return screen;
+}
+
 void Navigator::closeFirst(QWidget *from) {
     if (from)
         from->close();
@@ -66,14 +74,14 @@ QWidget *Navigator::openChart(ChartId chart, QWidget *from) {
     if (ended_)
         return nullptr;
     closeFirst(from);
-    return show(new ChartScreen(chart, *this));
+    return show(connectScreen(new ChartScreen(chart, workDir_, dataDir_)));
 }
 
 QWidget *Navigator::openTwoCharacterScreen(QWidget *from) {
     if (ended_)
         return nullptr;
     closeFirst(from);
-    return show(new TwoCharacterScreen(*this));
+    return show(connectScreen(new TwoCharacterScreen(workDir_, dataDir_)));
 }
 
 QWidget *Navigator::openTool(ToolWindow tool) {

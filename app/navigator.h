@@ -12,6 +12,8 @@ class QWidget;
 
 namespace fudemaru::ui {
 
+class PracticeScreen;
+
 enum class ToolWindow { Settings, Help, About, NewSoft };
 
 // Opens and closes the program's windows. A practice screen replaces the one before it: that one
@@ -54,6 +56,8 @@ signals:
 
 private:
     QWidget *show(QWidget *window);
+    // Lets `screen` go where it asks to: the menu, the two-character screen, the end.
+    QWidget *connectScreen(PracticeScreen *screen);
     void closeFirst(QWidget *from);
     void checkLastWindow();
 

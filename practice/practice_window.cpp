@@ -2,6 +2,8 @@
 
 #include "widgets/ui_common.h"
 #include "practice/praise.h"
+#include "screens/chart_layout.h"
+#include "sheets/sheet_print.h"
 #include "practice/writing_area.h"
 #include "screens/screen_profile.h"
 
@@ -47,9 +49,10 @@ const QString kSaidNoStrokes = QStringLiteral("この もじは まだ れんし
 } // namespace
 
 PracticeWindow::PracticeWindow(ChartId chart, const std::filesystem::path &workDir,
-                               QWidget *chartWindow)
+                               const std::filesystem::path &dataDir, QWidget *chartWindow)
     : QWidget(chartWindow, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      chart_(chart), session_(profileOf(chart), workDir), player_(this), voice_(this) {
+      chart_(chart), workDir_(workDir), dataDir_(dataDir),
+      session_(profileOf(chart), workDir, dataDir), player_(this), voice_(this) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("practiceWindow"));
     setWindowTitle(QStringLiteral("れんしゅう"));
@@ -101,7 +104,13 @@ PracticeWindow::PracticeWindow(ChartId chart, const std::filesystem::path &workD
             &PracticeWindow::startOver);
     connect(button("nextButton", QStringLiteral("つぎの字")), &QPushButton::clicked, this,
             &PracticeWindow::nextCharacter);
-    // The last button sits at the bottom; the row above it stays free for one more button.
+    // "プリント": a stroke-order sheet of this character, in the row above "とじる".
+    auto *print = new QPushButton(QStringLiteral("プリント"), this);
+    print->setObjectName(QStringLiteral("printButton"));
+    print->setFocusPolicy(Qt::NoFocus);
+    print->setGeometry(column, kMargin + area_->height() - 2 * kButtonHeight - kGap, kButtonWidth,
+                       kButtonHeight);
+    connect(print, &QPushButton::clicked, this, &PracticeWindow::printSheet);
     auto *close = new QPushButton(QStringLiteral("とじる"), this);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setFocusPolicy(Qt::NoFocus);
@@ -295,10 +304,17 @@ void PracticeWindow::startHanamaru() {
     hanamaruTimer_.start();
 }
 
+void PracticeWindow::printSheet() {
+    if (character_.isEmpty())
+        return;
+    openSheetPrinting(chartLayout(chart_).screen, {character_.toStdString()}, workDir_, dataDir_,
+                      this);
+}
+
 void PracticeWindow::playVoices() {
     const PraiseVoice &praise = judge_->mistakes() == 0 ? kPraiseNoMistake : kPraiseAfterMistakes;
-    const QString praisePath = QStringLiteral("DATA/") + QString::fromUtf8(kPraiseFolder) +
-                               QLatin1Char('/') + QString::fromUtf8(praise.fileName);
+    const QString praisePath = QString::fromStdString(session_.dataFilePath(
+        std::string("DATA/") + kPraiseFolder + "/" + praise.fileName));
     if (session_.settings().sound()) {
         const QString reading =
             QString::fromStdString(session_.soundPath(character_.toStdString()));

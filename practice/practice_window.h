@@ -36,9 +36,10 @@ public:
         Finished,  // all done; もういちど or つぎの字 goes on
     };
 
-    // A window of `chart` (its own copy of the settings, read now), in front of `chartWindow`,
-    // which owns it and takes it along when it closes.
-    PracticeWindow(ChartId chart, const std::filesystem::path &workDir, QWidget *chartWindow);
+    // A window of `chart` (its own copy of the settings, read now from `workDir`; "DATA/" read in
+    // `dataDir`), in front of `chartWindow`, which owns it and takes it along when it closes.
+    PracticeWindow(ChartId chart, const std::filesystem::path &workDir,
+                   const std::filesystem::path &dataDir, QWidget *chartWindow);
 
     // Loads `character` and starts over; false, with a message, when it has no strokes to write.
     bool setCharacter(const QString &character);
@@ -75,10 +76,14 @@ private:
     void startHanamaru();
     void playVoices();
     void nextCharacter();
+    // "プリント": the print window with this character's stroke-order sheet.
+    void printSheet();
     void setMessage(const QString &text);
     QColor strokeColour(int index) const;
 
     ChartId chart_;
+    std::filesystem::path workDir_;
+    std::filesystem::path dataDir_;
     ChartSession session_;
     std::optional<StrokeJudge> judge_;
     QString character_;

@@ -1,7 +1,6 @@
 #include "screens/chart_screen.h"
 
 #include "animation/canvas_widget.h"
-#include "app/navigator.h"
 #include "practice/practice_window.h"
 #include "screens/chosen_chars.h"
 #include "widgets/ui_common.h"
@@ -12,10 +11,11 @@
 
 namespace fudemaru::ui {
 
-ChartScreen::ChartScreen(ChartId chart, Navigator &navigator, QWidget *parent)
-    : PracticeScreen(navigator, chartLayout(chart).objectName, chartLayout(chart).caption, parent),
-      layout_(chartLayout(chart)),
-      session_(screenProfile(layout_.screen), navigator.workDir(), navigator.dataDir()) {
+ChartScreen::ChartScreen(ChartId chart, const std::filesystem::path &workDir,
+                         const std::filesystem::path &dataDir, QWidget *parent)
+    : PracticeScreen(workDir, chartLayout(chart).objectName, chartLayout(chart).caption, parent),
+      layout_(chartLayout(chart)), dataDir_(dataDir),
+      session_(screenProfile(layout_.screen), workDir, dataDir) {
     const Place &area = layout_.canvas;
     canvas_ = new CanvasWidget(area.width, area.height, layout_.background, this);
     canvas_->setObjectName(QStringLiteral("Picture1"));
@@ -32,15 +32,15 @@ ChartScreen::ChartScreen(ChartId chart, Navigator &navigator, QWidget *parent)
 
     const QFont commandFont = screenFont(kGothicFont, 14.25);
     addButton("Command3", QStringLiteral("メニュー"), layout_.menu, commandFont,
-              [this] { navigator_.openMenu(this); });
+              [this] { emit menuRequested(); });
     addButton("Command6", QStringLiteral("終　了"), layout_.end, commandFont,
-              [this] { navigator_.endProgram(); });
+              [this] { emit endRequested(); });
     addButton("CommandPractice", QStringLiteral("れんしゅう"), practiceButtonPlace(chart),
               commandFont, [this] { openPractice(); });
     if (layout_.kanji) {
         const KanjiControls &kanji = *layout_.kanji;
         addButton("Command7", QStringLiteral("２文字"), kanji.twoCharacters, commandFont,
-                  [this] { navigator_.openTwoCharacterScreen(this); });
+                  [this] { emit twoCharactersRequested(); });
         addButton("Command4", QStringLiteral("１文字目登録"), kanji.storeFirst, font(),
                   [this] { emit storeChosenRequested(1); });
         addButton("Command5", QStringLiteral("２文字目登録"), kanji.storeSecond, font(),
@@ -73,7 +73,7 @@ void ChartScreen::openPractice() {
         return;
     }
     if (!practice_)
-        practice_ = new PracticeWindow(chart(), navigator_.workDir(), this);
+        practice_ = new PracticeWindow(chart(), workDir(), dataDir_, this);
     practice_->setCharacter(QString::fromStdString(session_.currentChar()));
     if (!practice_)
         return;
@@ -97,8 +97,7 @@ void ChartScreen::storeChosen(int slot) {
     // Written first and confirmed only once it is on disk: a "done" for a store that failed would
     // leave the child drawing a character that was never chosen.
     const char *file = slot == 1 ? kFirstChosenFile : kSecondChosenFile;
-    const WriteResult written =
-        storeChosenChar(navigator_.workDir() / file, session_.currentChar());
+    const WriteResult written = storeChosenChar(workDir() / file, session_.currentChar());
     if (written.ok)
         tell(QStringLiteral("登録"), QStringLiteral("登録しました。"));
     else

@@ -11,7 +11,6 @@
 namespace fudemaru::ui {
 
 class CanvasWidget;
-class Navigator;
 
 // One of the five character charts: character buttons around a canvas. A character click runs
 // the pipeline clear → current character → load (and fit) → draw → reading. The kanji charts also
@@ -19,8 +18,9 @@ class Navigator;
 class ChartScreen : public PracticeScreen {
     Q_OBJECT
 public:
-    // Reads the settings file of the navigator's working directory, as every opening does.
-    ChartScreen(ChartId chart, Navigator &navigator, QWidget *parent = nullptr);
+    // Reads the settings file of `workDir`, as every opening does; "DATA/" is read in `dataDir`.
+    ChartScreen(ChartId chart, const std::filesystem::path &workDir,
+                const std::filesystem::path &dataDir, QWidget *parent = nullptr);
 
     ChartId chart() const { return layout_.chart; }
     const ChartSession &session() const { return session_; }
@@ -43,6 +43,7 @@ private:
     void storeChosen(int slot);
 
     const ChartLayout &layout_;
+    std::filesystem::path dataDir_;
     ChartSession session_;
     CanvasWidget *canvas_ = nullptr;
     QPointer<PracticeWindow> practice_;

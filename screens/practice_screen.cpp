@@ -12,9 +12,9 @@
 
 namespace fudemaru::ui {
 
-PracticeScreen::PracticeScreen(Navigator &navigator, const char *objectName, const char *caption,
-                               QWidget *parent)
-    : QWidget(parent, kFixedSizeWindowFlags), navigator_(navigator), player_(this) {
+PracticeScreen::PracticeScreen(std::filesystem::path workDir, const char *objectName,
+                               const char *caption, QWidget *parent)
+    : QWidget(parent, kFixedSizeWindowFlags), workDir_(std::move(workDir)), player_(this) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QString::fromUtf8(objectName));
     setWindowTitle(QString::fromUtf8(caption));

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -17,12 +18,11 @@ class QPushButton;
 
 namespace fudemaru::ui {
 
-class Navigator;
-
 // What the chart screens and the two-character screen have in common: a pipeline of drawing calls
 // played onto the screen's canvases, button clicks that wait in a queue while it plays and run in
 // order afterwards, a failure told once the pipeline has stopped, closing at once in the middle of
-// an animation, and stroke labels that hide when the pointer crosses the bare window.
+// an animation, and stroke labels that hide when the pointer crosses the bare window. A screen only
+// says where the user wants to go (menuRequested(), …); whoever opened it decides what that means.
 class PracticeScreen : public QWidget {
     Q_OBJECT
 public:
@@ -35,11 +35,19 @@ public:
     // Title of the messages that tell about a failure.
     static inline const QString kMessageTitle = QStringLiteral("筆丸");
 
+    // The folder that holds "DATA/" and the settings and chosen-character files.
+    const std::filesystem::path &workDir() const { return workDir_; }
+
 signals:
     void pipelineFinished();
+    // The user asked for the main menu, the two-character screen or the end of the program; sent
+    // after the clicks before it have run.
+    void menuRequested();
+    void twoCharactersRequested();
+    void endRequested();
 
 protected:
-    PracticeScreen(Navigator &navigator, const char *objectName, const char *caption,
+    PracticeScreen(std::filesystem::path workDir, const char *objectName, const char *caption,
                    QWidget *parent);
 
     // A push button whose click goes through request().
@@ -67,10 +75,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
-    Navigator &navigator_;
-
 private:
     void pipelineEnded();
+
+    std::filesystem::path workDir_;
 
     DrawingPlayer player_;
     std::deque<std::function<void()>> queue_;

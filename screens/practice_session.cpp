@@ -64,6 +64,10 @@ std::string ChartSession::soundPath(std::string_view character) const {
     return readingPath(dataDir_, character);
 }
 
+std::string ChartSession::dataFilePath(std::string_view relative) const {
+    return relativeOrUnder(dataDir_, std::string(relative));
+}
+
 PipelineResult ChartSession::click(std::string_view character) {
     PipelineResult result;
     result.calls.erase(CanvasId::Picture1);

@@ -46,6 +46,8 @@ public:
     std::filesystem::path strokeFilePath(std::string_view character) const;
     // The reading's path as the player opens it (relative when dataDir is empty).
     std::string soundPath(std::string_view character) const;
+    // Any other file of "DATA/" (`relative` starts with "DATA/"), found where the readings are.
+    std::string dataFilePath(std::string_view relative) const;
 
 private:
     const ScreenProfile& profile_;

@@ -6,31 +6,67 @@ namespace fudemaru {
 namespace {
 
 const std::array<ScreenProfile, 6> kScreens{{
-    {ScreenId::Hiragana, "hiragana", ChartId::Hiragana, StrokeFamily::BlockPrint, "DATA/",
-     FitRounding::HalfUpOffsets, &kHiraganaAnimator, nullptr},
-    {ScreenId::Kanji1, "kanji1", ChartId::Kanji1, StrokeFamily::BlockPrint, "DATA/",
-     FitRounding::HalfUpOffsets, &kKanji1Animator, nullptr},
-    {ScreenId::Kanji2, "kanji2", ChartId::Kanji2, StrokeFamily::BlockPrint, "DATA/",
-     FitRounding::HalfToEvenSums, &kKanji2Animator, nullptr},
-    {ScreenId::GyoshoHiragana, "gyosho-hiragana", ChartId::GyoshoHiragana,
-     StrokeFamily::SemiCursive, "DATA/行書体/", std::nullopt, &kGyoshoHiraganaAnimator, nullptr},
-    {ScreenId::GyoshoKatakana, "gyosho-katakana", ChartId::GyoshoKatakana,
-     StrokeFamily::SemiCursive, "DATA/行書体/", std::nullopt, &kGyoshoKatakanaAnimator, nullptr},
-    {ScreenId::Two, "two", std::nullopt, StrokeFamily::BlockPrint, "DATA/",
-     FitRounding::HalfToEvenSums, &kTwoFirstAnimator, &kTwoSecondAnimator},
+    {.id = ScreenId::Hiragana,
+     .traceName = "hiragana",
+     .chart = ChartId::Hiragana,
+     .family = StrokeFamily::BlockPrint,
+     .strokeFolder = "DATA/",
+     .fit = FitRounding::HalfUpOffsets,
+     .animator = &kHiraganaAnimator,
+     .secondAnimator = nullptr},
+    {.id = ScreenId::Kanji1,
+     .traceName = "kanji1",
+     .chart = ChartId::Kanji1,
+     .family = StrokeFamily::BlockPrint,
+     .strokeFolder = "DATA/",
+     .fit = FitRounding::HalfUpOffsets,
+     .animator = &kKanji1Animator,
+     .secondAnimator = nullptr},
+    {.id = ScreenId::Kanji2,
+     .traceName = "kanji2",
+     .chart = ChartId::Kanji2,
+     .family = StrokeFamily::BlockPrint,
+     .strokeFolder = "DATA/",
+     .fit = FitRounding::HalfToEvenSums,
+     .animator = &kKanji2Animator,
+     .secondAnimator = nullptr},
+    {.id = ScreenId::GyoshoHiragana,
+     .traceName = "gyosho-hiragana",
+     .chart = ChartId::GyoshoHiragana,
+     .family = StrokeFamily::SemiCursive,
+     .strokeFolder = "DATA/行書体/",
+     .fit = std::nullopt,
+     .animator = &kGyoshoHiraganaAnimator,
+     .secondAnimator = nullptr},
+    {.id = ScreenId::GyoshoKatakana,
+     .traceName = "gyosho-katakana",
+     .chart = ChartId::GyoshoKatakana,
+     .family = StrokeFamily::SemiCursive,
+     .strokeFolder = "DATA/行書体/",
+     .fit = std::nullopt,
+     .animator = &kGyoshoKatakanaAnimator,
+     .secondAnimator = nullptr},
+    {.id = ScreenId::Two,
+     .traceName = "two",
+     .chart = std::nullopt,
+     .family = StrokeFamily::BlockPrint,
+     .strokeFolder = "DATA/",
+     .fit = FitRounding::HalfToEvenSums,
+     .animator = &kTwoFirstAnimator,
+     .secondAnimator = &kTwoSecondAnimator},
 }};
 
 } // namespace
 
-const ScreenProfile& screenProfile(ScreenId id) {
-    for (const auto& profile : kScreens)
+const ScreenProfile &screenProfile(ScreenId id) {
+    for (const auto &profile : kScreens)
         if (profile.id == id)
             return profile;
     return kScreens.front();
 }
 
-const ScreenProfile* screenProfileByTraceName(std::string_view name) {
-    for (const auto& profile : kScreens)
+const ScreenProfile *screenProfileByTraceName(std::string_view name) {
+    for (const auto &profile : kScreens)
         if (name == profile.traceName)
             return &profile;
     return nullptr;

@@ -1,16 +1,12 @@
 #include "screens/two_character_screen.h"
 
 #include "animation/canvas_widget.h"
-#include "app/navigator.h"
 #include "widgets/form_widgets.h"
 #include "widgets/ui_common.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QTimer>
-#include <QWindow>
 
 namespace fudemaru::ui {
 namespace {
@@ -44,13 +40,13 @@ const Caption kCaptions[] = {
 
 } // namespace
 
-TwoCharacterScreen::TwoCharacterScreen(Navigator &navigator, QWidget *parent)
-    : PracticeScreen(navigator, "Form8", "漢字２文字描画", parent),
-      session_(navigator.workDir(), navigator.dataDir()) {
+TwoCharacterScreen::TwoCharacterScreen(const std::filesystem::path &workDir,
+                                       const std::filesystem::path &dataDir, QWidget *parent)
+    : PracticeScreen(workDir, "Form8", "漢字２文字描画", parent), session_(workDir, dataDir) {
     addButton("Command1", QStringLiteral("繰り返す"), {480, 240, 1695, 375},
               screenFont(kGothicFont, 15.75), [this] { runSequence(); });
     addButton("Command2", QStringLiteral("メニュー"), {9960, 360, 1335, 375},
-              screenFont(kGothicFont, 14.25), [this] { navigator_.openMenu(this); });
+              screenFont(kGothicFont, 14.25), [this] { emit menuRequested(); });
 
     for (const CanvasPlace &entry : kCanvases) {
         const Place &area = entry.place;
@@ -77,12 +73,9 @@ TwoCharacterScreen::TwoCharacterScreen(Navigator &navigator, QWidget *parent)
 
     fixClientSizeAndCentre(this, kClientWidth, kClientHeight);
 
-    // Any window of the program other than this one and its message boxes that becomes active
-    // means the user has been elsewhere in the program, perhaps changing the settings.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *now) {
-        if (now && !ownsWindow(now))
-            replayDue_ = true;
-    });
+    // Another window of the program that became active means the user has been elsewhere in
+    // the program, perhaps changing the settings.
+    returnWatch_ = new ReturnWatch(this);
 
     noteSettings(session_.loadSettings());
     // Told once the window is up; if the first activation comes first, it tells it there.
@@ -103,9 +96,8 @@ bool TwoCharacterScreen::event(QEvent *event) {
 // during a running sequence waits in the click queue like a click and replays once it has ended;
 // only one such replay waits at a time.
 void TwoCharacterScreen::activated() {
-    if (!replayDue_ || closing())
+    if (closing() || !returnWatch_->takeReturn())
         return;
-    replayDue_ = false;
     // The replay already waiting reads the settings when it runs.
     if (replayQueued_)
         return;
@@ -124,18 +116,6 @@ void TwoCharacterScreen::rereadAndRun() {
 
 void TwoCharacterScreen::runSequence() {
     play(session_.run());
-}
-
-bool TwoCharacterScreen::ownsWindow(const QWindow *window) const {
-    for (const QWidget *top : QApplication::topLevelWidgets()) {
-        if (top->windowHandle() != window)
-            continue;
-        for (const QWidget *w = top; w; w = w->parentWidget())
-            if (w == this)
-                return true;
-        return false;
-    }
-    return false;
 }
 
 } // namespace fudemaru::ui

@@ -2,13 +2,11 @@
 
 #include "screens/practice_screen.h"
 #include "screens/practice_session.h"
-
-class QWindow;
+#include "widgets/return_watch.h"
 
 namespace fudemaru::ui {
 
 class CanvasWidget;
-class Navigator;
 
 // Form8, "漢字２文字描画": draws the two chosen characters side by side, the first on Picture1
 // and the second on Picture2, each with its reading. The drawing sequence runs when the window
@@ -17,8 +15,9 @@ class Navigator;
 class TwoCharacterScreen : public PracticeScreen {
     Q_OBJECT
 public:
-    // Reads the settings file of the navigator's working directory.
-    explicit TwoCharacterScreen(Navigator &navigator, QWidget *parent = nullptr);
+    // Reads the settings file of `workDir`; "DATA/" is read in `dataDir`.
+    TwoCharacterScreen(const std::filesystem::path &workDir, const std::filesystem::path &dataDir,
+                       QWidget *parent = nullptr);
 
     const TwoCharacterSession &session() const { return session_; }
     // Picture1 (first character) or Picture2 (second).
@@ -31,13 +30,11 @@ private:
     void activated();
     void rereadAndRun();
     void runSequence();
-    // The window is this screen or one of its own, such as a message box it opened.
-    bool ownsWindow(const QWindow *window) const;
 
     TwoCharacterSession session_;
     CanvasWidget *first_ = nullptr;
     CanvasWidget *second_ = nullptr;
-    bool replayDue_ = true; // the next activation runs the sequence
+    ReturnWatch *returnWatch_ = nullptr; // the next activation after a return runs the sequence
     bool replayQueued_ = false;
 };
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for SECONDS (default 60). A crash, leak or
 # time-out fails the run and leaves its input in tests/fuzz/regressions/<target>/, where the
-# ordinary test run replays it from then on.
+# ordinary test run replays it from then on. The reproducer's bytes are also printed in base64, so
+# a failure in CI can be recovered from its log alone:
+#   base64 -d > tests/fuzz/regressions/<target>/<name>   (paste the lines, then Ctrl-D)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -11,7 +13,8 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYP
 cmake --build "$build_dir" -j "$(nproc)" >/dev/null
 
 status=0
-for target in stroke_reader settings_reader chosen_reader click_pipeline written_strokes; do
+for target in stroke_reader settings_reader chosen_reader click_pipeline written_strokes \
+    wav_header; do
     work=$(mktemp -d)
     cp -r "$root/tests/fuzz/corpus/$target/." "$work/"
     artifacts=$root/tests/fuzz/regressions/$target/
@@ -24,6 +27,15 @@ for target in stroke_reader settings_reader chosen_reader click_pipeline written
     else
         echo "fuzz $target: FAILED; reproducer saved in $artifacts"
         tail -40 "$log"
+        # libFuzzer names the file it wrote: "Test unit written to PATH".
+        reproducer=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -1)
+        if [[ -n "$reproducer" && -f "$reproducer" ]]; then
+            echo "fuzz $target: reproducer $(basename "$reproducer") ($(stat -c %s "$reproducer") bytes), base64:"
+            base64 "$reproducer"
+            echo "fuzz $target: end of reproducer"
+        else
+            echo "fuzz $target: no reproducer was written"
+        fi
         status=1
     fi
     rm -rf "$work" "$log"

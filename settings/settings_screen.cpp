@@ -1,6 +1,7 @@
 #include "settings/settings_screen.h"
 
 #include "widgets/form_widgets.h"
+#include "widgets/return_watch.h"
 #include "widgets/ui_common.h"
 
 #include <QCheckBox>
@@ -147,16 +148,20 @@ SettingsScreen::SettingsScreen(QString workDir, QWidget *parent)
     connect(save, &QPushButton::clicked, this, &SettingsScreen::saveAndClose);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
 
-    // Read now as well as on activation, so the window shows the file's values even where the
-    // window system opens it without activating it.
+    // Read now as well as on the first activation, so the window shows the file's values even
+    // where the window system opens it without activating it.
+    returnWatch_ = new ReturnWatch(this);
     loadFromFile();
 }
 
 bool SettingsScreen::event(QEvent *event) {
     if (event->type() == QEvent::WindowActivate) {
+        // Asked every time, so a return that the failed save's box swallowed is not kept for the
+        // next activation.
+        const bool returned = returnWatch_->takeReturn();
         if (keepValuesOnActivation_)
             keepValuesOnActivation_ = false;
-        else
+        else if (returned)
             loadFromFile();
     }
     return QWidget::event(event);

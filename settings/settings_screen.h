@@ -14,9 +14,13 @@ class QScrollBar;
 
 namespace fudemaru::ui {
 
+class ReturnWatch;
+
 // The settings window "設定": shows the settings of "設定.dat" in `workDir`, lets the user
-// change them and saves them on "登　録". It reads the file again every time it becomes the
-// active window, so values not yet saved give way to the saved ones. Deletes itself when closed.
+// change them and saves them on "登　録". It reads the file again whenever it becomes the active
+// window after another window of the program was (the menu, another settings window), so values
+// not yet saved give way to the saved ones; a glance at another program, or at its own message
+// box, keeps them. Deletes itself when closed.
 class SettingsScreen : public QWidget {
     Q_OBJECT
 
@@ -41,6 +45,7 @@ private:
     bool malformedReported_ = false;
     // After a failed save the next activation (the message box closing) keeps the user's values.
     bool keepValuesOnActivation_ = false;
+    ReturnWatch *returnWatch_ = nullptr;
 
     QLabel *speedText_ = nullptr;
     QScrollBar *speedBar_ = nullptr;

@@ -1,9 +1,12 @@
 #include "animation/animator.h"
+#include "animation/wav_info.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace fudemaru;
@@ -38,11 +41,11 @@ std::vector<Call> circlesOn(const std::vector<Call>& calls, CanvasId canvas) {
 }
 
 StrokeTable blockTable(std::initializer_list<StrokeRecord> records) {
-    return fudemaru::testsupport::tableOf(StrokeFamily::BlockPrint, records);
+    return fudemaru::test::tableOf(StrokeFamily::BlockPrint, records);
 }
 
 StrokeTable semiTable(std::initializer_list<StrokeRecord> records) {
-    return fudemaru::testsupport::tableOf(StrokeFamily::SemiCursive, records);
+    return fudemaru::test::tableOf(StrokeFamily::SemiCursive, records);
 }
 
 struct Colour {
@@ -450,4 +453,27 @@ TEST(Pacing, ModelDurationIsCallsTimesTheCallCost) {
     EXPECT_EQ(list.drawingCallCount(), 50000u);
     EXPECT_DOUBLE_EQ(modelDurationSeconds(list), 50000 * kSecondsPerDrawingCall);
     EXPECT_EQ(list.calls().size(), 2u) << "identical neighbours fold into one entry";
+}
+
+TEST(WavInfo, DurationFromTheHeader) {
+    using test::wavHeader;
+    struct Case {
+        const char *what;
+        std::string bytes;
+        std::optional<double> seconds;
+    };
+    const Case cases[] = {
+        {"plain header", wavHeader(32000, 16000), 0.5},
+        {"odd-sized chunk before data",
+         wavHeader(44100 * 2, 44100, "LIST" + std::string("\x03\0\0\0abc\0", 8)), 0.5},
+        {"not RIFF", "RIFX" + wavHeader(32000, 16000).substr(4), std::nullopt},
+        {"not WAVE", wavHeader(32000, 16000).replace(8, 4, "AVI "), std::nullopt},
+        {"cut before the data chunk", wavHeader(32000, 16000).substr(0, 40), std::nullopt},
+        {"no byte rate", wavHeader(0, 16000), std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(wavDurationSeconds(c.bytes), c.seconds);
+    }
 }

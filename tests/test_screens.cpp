@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A working folder with the fixture DATA/ copied in, removed afterwards.
-class WorkDir : public fudemaru::testsupport::TempDir {
+class WorkDir : public fudemaru::test::TempDir {
 public:
     WorkDir() : TempDir("screens") {
         fs::copy(FUDEMARU_TEST_DATA "/DATA", path() / "DATA", fs::copy_options::recursive);
@@ -103,7 +103,7 @@ TEST(ChosenChars, FailedStoreKeepsTheOldChoice) {
     ASSERT_TRUE(storeChosenChar(file, "山").ok);
     WriteResult result;
     {
-        const fudemaru::testsupport::FileSizeLimit limit(1);
+        const fudemaru::test::FileSizeLimit limit(1);
         result = storeChosenChar(file, "川");
     }
     EXPECT_FALSE(result.ok);

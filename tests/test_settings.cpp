@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using fudemaru::testsupport::TempDir;
+using fudemaru::test::TempDir;
 
 std::string contents(const fs::path& path) {
     std::string bytes;
@@ -114,7 +114,7 @@ TEST(SettingsFile, FailedWriteKeepsTheOldFileAndSaysWhy) {
 
     WriteResult result;
     {
-        const fudemaru::testsupport::FileSizeLimit limit(10);
+        const fudemaru::test::FileSizeLimit limit(10);
         result = writeSettingsFile(file, SettingsRecord{10, 0, 0, 0, 300, 256, 256, 256});
     }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 namespace fs = std::filesystem;
-using fudemaru::testsupport::TempDir;
+using fudemaru::test::TempDir;
 
 namespace {
 

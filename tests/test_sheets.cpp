@@ -13,8 +13,8 @@
 
 namespace fs = std::filesystem;
 using namespace fudemaru;
-using fudemaru::testsupport::tableOf;
-using fudemaru::testsupport::TempDir;
+using fudemaru::test::tableOf;
+using fudemaru::test::TempDir;
 
 namespace {
 

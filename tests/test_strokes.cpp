@@ -41,6 +41,11 @@ TEST(StrokeReader, LayoutsThatLoadTheSameSegments) {
          "7\r\n0, 10,  20,30,40,1,5,0,0,0,0\r\n 0,50,60,70,80,2,6,0,0,0,0\r\n0,  99999\r\n"},
         {"quoted text fields with commas",
          "\"a, header\",\"x,y\",10,20,30,40,1,5,\"q,r\",0,0,0\n\"z\",50,60,70,80,2,6,0,0,0,0\n0,99999"},
+        // A line end at the start of a field is skipped: neither makes an empty field.
+        {"a comma before every line end",
+         "7,\n0,10,20,30,40,1,5,0,0,0,0,\n0,50,60,70,80,2,6,0,0,0,0,\n0,99999,\n"},
+        {"blank lines between records",
+         "7\n\n0,10,20,30,40,1,5,0,0,0,0\n\r\n\n0,50,60,70,80,2,6,0,0,0,0\n\n0,99999\n"},
         {"garbage after the end mark", "7\n0,10,20,30,40,1,5,0,0,0,0\n0,50,60,70,80,2,6,0,0,0,0\n"
                                        "0,99999,junk,\"unclosed\nnot a number"},
     };
@@ -166,7 +171,7 @@ TEST(StrokeReader, ReadsARealFileFromDisk) {
 namespace {
 
 StrokeTable tableOf(std::initializer_list<StrokeRecord> records) {
-    return fudemaru::testsupport::tableOf(StrokeFamily::BlockPrint, records);
+    return fudemaru::test::tableOf(StrokeFamily::BlockPrint, records);
 }
 
 } // namespace

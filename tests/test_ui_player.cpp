@@ -1,7 +1,7 @@
 #include "animation/canvas_widget.h"
 #include "animation/drawing_player.h"
-#include "animation/wav_info.h"
 
+#include "test_support.h"
 #include "ui_test_support.h"
 
 #include <QLabel>
@@ -13,6 +13,7 @@
 using namespace fudemaru;
 using namespace fudemaru::ui;
 using fudemaru::test::waitFor;
+using fudemaru::test::wavHeader;
 
 namespace {
 
@@ -37,16 +38,6 @@ DrawingList stroke(int length) {
     for (int i = 0; i < length; ++i)
         list.circle(CanvasId::Picture1, static_cast<float>(1000 + i), 2000, 60, kInk);
     return list;
-}
-
-std::string wavHeader(std::uint32_t byteRate, std::uint32_t dataBytes, std::string between = {}) {
-    const auto le32 = [](std::uint32_t v) {
-        return std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
-                           static_cast<char>((v >> 16) & 0xff), static_cast<char>(v >> 24)};
-    };
-    std::string fmt = "fmt " + le32(16) + std::string("\x01\x00\x01\x00", 4) + le32(byteRate / 2) +
-                      le32(byteRate) + std::string("\x02\x00\x10\x00", 4);
-    return "RIFF" + le32(36 + dataBytes) + "WAVE" + fmt + between + "data" + le32(dataBytes);
 }
 
 } // namespace
@@ -137,27 +128,5 @@ TEST(Player, ReadingThatCannotPlayHoldsNothingUp) {
         // No longer than the file's own length and the margin, whatever the machine has.
         ASSERT_TRUE(waitFor([&] { return finished; }, 2000));
         EXPECT_EQ(canvas.colourAt(3000, 3100), QColor(0, 0, 192));
-    }
-}
-
-TEST(WavInfo, DurationFromTheHeader) {
-    struct Case {
-        const char *what;
-        std::string bytes;
-        std::optional<double> seconds;
-    };
-    const Case cases[] = {
-        {"plain header", wavHeader(32000, 16000), 0.5},
-        {"odd-sized chunk before data",
-         wavHeader(44100 * 2, 44100, "LIST" + std::string("\x03\0\0\0abc\0", 8)), 0.5},
-        {"not RIFF", "RIFX" + wavHeader(32000, 16000).substr(4), std::nullopt},
-        {"not WAVE", wavHeader(32000, 16000).replace(8, 4, "AVI "), std::nullopt},
-        {"cut before the data chunk", wavHeader(32000, 16000).substr(0, 40), std::nullopt},
-        {"no byte rate", wavHeader(0, 16000), std::nullopt},
-        {"empty", "", std::nullopt},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(wavDurationSeconds(c.bytes), c.seconds);
     }
 }

@@ -7,6 +7,7 @@
 #include "practice/writing_area.h"
 #include "screens/chart_layout.h"
 #include "screens/chart_screen.h"
+#include "sheets/sheet_print.h"
 
 #include "ui_test_support.h"
 
@@ -16,6 +17,7 @@
 #include <QTabletEvent>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -285,7 +287,8 @@ TEST_F(PracticeTest, HanamaruThenTheReadingAndThePraise) {
         bool mistake;
         std::vector<QString> voices;
     };
-    const QString praiseFolder = QStringLiteral("DATA/") + QString::fromUtf8(kPraiseFolder) + "/";
+    const QString praiseFolder = QString::fromStdString((dir.path() / "DATA").generic_string()) +
+                                 "/" + QString::fromUtf8(kPraiseFolder) + "/";
     const Case cases[] = {
         {"no mistake, sound on",
          1,
@@ -411,4 +414,20 @@ TEST_F(PracticeTest, SemiCursiveKanaWrittenWithTheBrush) {
     ASSERT_TRUE(waitFor([&played] { return played.count() == 1; }));
     EXPECT_EQ(window->phase(), PracticeWindow::Phase::Writing);
     EXPECT_EQ(window->judge()->expected(), 1);
+}
+
+TEST_F(PracticeTest, PrintOpensTheSheetOfTheCharacterBeingPractised) {
+    PracticeWindow *window = practise(ChartId::Kanji1, "川");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->findChildren<SheetPrintWindow *>().size(), 0);
+    click(window, "printButton");
+    const QList<SheetPrintWindow *> opened = window->findChildren<SheetPrintWindow *>();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.front()->isVisible());
+    ASSERT_EQ(opened.front()->pages().size(), 1u);
+    // 川's sheet: its stroke count stands on the page.
+    const std::vector<SheetText> &texts = opened.front()->pages().front().texts;
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const SheetText &t) { return t.text == "3画"; }));
+    opened.front()->close();
 }

@@ -11,6 +11,7 @@
 
 using namespace fudemaru;
 using namespace fudemaru::ui;
+using fudemaru::test::button;
 using fudemaru::test::waitFor;
 
 namespace {
@@ -32,11 +33,6 @@ protected:
 
     ChartScreen *open(ChartId chart) {
         return static_cast<ChartScreen *>(navigator.openChart(chart, nullptr));
-    }
-    static QPushButton *button(QWidget *window, const char *name) {
-        auto *found = window->findChild<QPushButton *>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
     }
     static bool drawAndWait(ChartScreen *screen, const char *name) {
         button(screen, name)->click();

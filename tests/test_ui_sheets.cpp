@@ -196,7 +196,7 @@ TEST(SheetPainting, ModelInBlackTracesInPaleInkBlankBoxesEmpty) {
 
 TEST(SheetPainting, SemiCursiveStrokesTakeTheirBrushWidths) {
     // One horizontal stroke swelling from a thin touch to a heavy press, another tapering off.
-    testsupport::TempDir dir;
+    test::TempDir dir;
     fs::create_directories(dir.path() / "DATA/行書体");
     std::ofstream(dir.path() / "DATA/行書体/ア.mem") << "\"ア\"\n"
                                                         "0,1000,1500,1000,1500,1,40,0,0,0,0\n"
@@ -243,7 +243,7 @@ TEST(SheetPdf, OnePdfPagePerSheetWithEmbeddedFontsAndNoImages) {
 TEST(SheetPdf, AFailedWriteLeavesNothingNewAndSaysWhy) {
     const SheetCharacter yama = loadCharacter(ScreenId::Kanji1, FUDEMARU_TEST_DATA "/ui", "山");
     const std::vector<SheetPage> pages = layOutSheets({yama}, "漢字１");
-    testsupport::TempDir dir;
+    test::TempDir dir;
     fs::create_directories(dir.path() / "folder.pdf");
     std::ofstream(dir.path() / "old.pdf") << "the old sheets";
     struct Case {
@@ -260,7 +260,7 @@ TEST(SheetPdf, AFailedWriteLeavesNothingNewAndSaysWhy) {
         SCOPED_TRACE(c.what);
         SheetWriteResult result;
         {
-            std::optional<testsupport::FileSizeLimit> limit;
+            std::optional<test::FileSizeLimit> limit;
             if (c.sizeLimit)
                 limit.emplace(c.sizeLimit);
             result = writeSheetsPdf(c.path, pages);
@@ -277,7 +277,7 @@ TEST(SheetPdf, ACancelledWriteStopsAtOnceAndLeavesNothing) {
     const SheetCharacter yama = loadCharacter(ScreenId::Kanji1, FUDEMARU_TEST_DATA "/ui", "山");
     const std::vector<SheetPage> pages =
         layOutSheets(std::vector<SheetCharacter>(9, yama), "漢字１");
-    testsupport::TempDir dir;
+    test::TempDir dir;
     std::vector<std::pair<int, int>> told;
     const SheetWriteResult result =
         writeSheetsPdf(dir.path() / "chart.pdf", pages, [&](int done, int total) {

@@ -13,6 +13,7 @@
 
 using namespace fudemaru;
 using namespace fudemaru::ui;
+using fudemaru::test::button;
 using fudemaru::test::settle;
 using fudemaru::test::waitFor;
 
@@ -24,9 +25,6 @@ protected:
         // speed 3, sound on (no device here: nothing plays), cross lines, count on
         dir.writeSettings({3, 1, 1, 1, 150, 0, 0, 192});
         QObject::connect(&navigator, &Navigator::programEnded, [this] { ++ended; });
-    }
-    static QPushButton *button(QWidget *window, const char *name) {
-        return window->findChild<QPushButton *>(QString::fromUtf8(name));
     }
 
     test::WorkDir dir;
@@ -108,19 +106,21 @@ TEST_F(StressTest, EndPressedDuringADrawingWaitsForItThenEndsAtOnce) {
 
 TEST_F(StressTest, OpeningAndClosingEveryScreenAThousandTimes) {
     dir.writeSettings({0, 0, 1, 1, 150, 0, 0, 192});
+    std::filesystem::copy_file(dir.path() / "DATA/山.mem", dir.path() / "DATA/東.mem");
     const ChartId charts[] = {ChartId::Hiragana, ChartId::Kanji1, ChartId::Kanji2,
                               ChartId::GyoshoHiragana, ChartId::GyoshoKatakana};
     QWidget *current = navigator.openMenu();
     for (int round = 0; round < 1000; ++round) {
         QPointer<QWidget> chart = navigator.openChart(charts[round % 5], current);
-        if (round % 50 == 0) {
-            // Now and then a drawing, played at once, before leaving.
+        if (round % 50 < 5) {
+            // Now and then a drawing on every chart, played at once, before leaving. The kana
+            // buttons are named by their hiragana (the katakana chart's "ア" is "あ").
             auto *screen = static_cast<ChartScreen *>(chart.data());
-            const char *character = round % 5 == 4 ? "ア" : round % 5 >= 3 ? "あ" : "山";
-            if (QPushButton *b = button(screen, character)) {
-                b->click();
-                ASSERT_TRUE(waitFor([&] { return !screen->pipelineRunning(); }));
-            }
+            const char *const pick[] = {"あ", "山", "東", "あ", "あ"};
+            QPushButton *b = button(screen, pick[round % 5]);
+            ASSERT_NE(b, nullptr) << round;
+            b->click();
+            ASSERT_TRUE(waitFor([&] { return !screen->pipelineRunning(); }));
         }
         current = navigator.openMenu(chart);
         settle();

@@ -23,6 +23,9 @@ namespace fs = std::filesystem;
 using fudemaru::CanvasId;
 using fudemaru::ChartId;
 using fudemaru::SettingsRecord;
+using fudemaru::test::activate;
+using fudemaru::test::button;
+using fudemaru::test::label;
 using fudemaru::test::waitFor;
 using namespace fudemaru::ui;
 
@@ -58,11 +61,6 @@ std::string fileBytes(const fs::path &path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-bool activate(QWidget *window) {
-    window->activateWindow();
-    return waitFor([window] { return window->isActiveWindow(); }, 1000);
-}
-
 class TwoCharactersTest : public ::testing::Test {
 protected:
     TwoCharactersTest() {
@@ -84,17 +82,6 @@ protected:
     }
     bool waitForSequences(int count) {
         return waitFor([&] { return sequences >= count; });
-    }
-
-    static QPushButton *button(QWidget *window, const char *name) {
-        auto *found = window->findChild<QPushButton *>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static QLabel *label(QWidget *window, const char *name) {
-        auto *found = window->findChild<QLabel *>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
     }
 
     fudemaru::test::WorkDir dir;
@@ -184,7 +171,7 @@ TEST_F(TwoCharactersTest, FailedStoreSaysWhyAndKeepsTheOldChoice) {
     button(chart, "川")->click();
     ASSERT_TRUE(waitFor([chart] { return !chart->pipelineRunning(); }));
     {
-        const fudemaru::testsupport::FileSizeLimit full(1);
+        const fudemaru::test::FileSizeLimit full(1);
         button(chart, "Command4")->click();
     }
     ASSERT_EQ(recorder.messages.size(), 1u);

@@ -5,8 +5,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -15,8 +20,17 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// What every window test shares: waiting on the event loop, finding controls, a working folder
+// with the test DATA/, recorded messages, pointer moves and the checks of a window's layout.
+
+// Lets test messages show Qt strings as text.
+inline void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace fudemaru::test {
 
@@ -39,6 +53,38 @@ inline void settle() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Lets closed windows that delete themselves go.
+inline void deleteClosedWindows() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Makes `window` the active window and lets the activation events arrive; false if it did not
+// become active within a second.
+inline bool activate(QWidget *window) {
+    window->activateWindow();
+    QElapsedTimer clock;
+    clock.start();
+    while (!window->isActiveWindow() && clock.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QApplication::processEvents();
+    return window->isActiveWindow();
+}
+
+// The push button `name` of `window`; a failure of the test when there is none.
+inline QPushButton *button(QWidget *window, const char *name) {
+    auto *found = window->findChild<QPushButton *>(QString::fromUtf8(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// The label `name` of `window`; a failure of the test when there is none.
+inline QLabel *label(QWidget *window, const char *name) {
+    auto *found = window->findChild<QLabel *>(QString::fromUtf8(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
 }
 
 // A working directory holding the window tests' DATA/ fixtures, removed afterwards.
@@ -131,6 +177,38 @@ inline void movePointer(QWidget *window, QPoint pos) {
     QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &move);
+}
+
+// Labels of `window` whose text does not fit inside the label with its own font, wrapped as the
+// label wraps it, as "name: text" lines.
+inline QStringList clippedLabels(const QWidget *window) {
+    QStringList clipped;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            continue;
+        const QRect room = label->contentsRect();
+        const int flags = static_cast<int>(label->alignment()) |
+                          (label->wordWrap() ? static_cast<int>(Qt::TextWordWrap) : 0);
+        const QRect needed = QFontMetrics(label->font()).boundingRect(room, flags, label->text());
+        if (!room.contains(needed))
+            clipped << label->objectName() + QStringLiteral(": ") + label->text();
+    }
+    return clipped;
+}
+
+// True when `control` stands at `place`; a label may have grown right and down to show its text.
+inline ::testing::AssertionResult standsAt(const QWidget *control, const QRect &place) {
+    const QRect at = control->geometry();
+    const bool grownLabel = qobject_cast<const QLabel *>(control) &&
+                            at.topLeft() == place.topLeft() && at.width() >= place.width() &&
+                            at.height() >= place.height();
+    if (at == place || grownLabel)
+        return ::testing::AssertionSuccess();
+    const auto show = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    return ::testing::AssertionFailure()
+           << "at " << show(at).toStdString() << ", not " << show(place).toStdString();
 }
 
 } // namespace fudemaru::test

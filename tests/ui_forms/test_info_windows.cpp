@@ -1,8 +1,9 @@
 #include "app/info_windows.h"
 
+#include "tests/ui_test_support.h"
+
 #include "widgets/form_widgets.h"
 #include "widgets/ui_common.h"
-#include "window_testing.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -19,8 +20,8 @@
 namespace fudemaru::ui {
 namespace {
 
-using testing::activate;
-using testing::deleteClosedWindows;
+using test::activate;
+using test::deleteClosedWindows;
 
 struct Text {
     const char *name;
@@ -131,13 +132,13 @@ TEST_P(InfoWindowTest, CaptionTextsFontsAndPlaces) {
         ASSERT_LT(index, named.size());
         const QWidget *control = named[index];
         EXPECT_EQ(QString::fromUtf8(t.text), textOf(control));
-        EXPECT_TRUE(testing::standsAt(control, t.place));
+        EXPECT_TRUE(test::standsAt(control, t.place));
         EXPECT_EQ(QString::fromUtf8(t.family), control->font().family());
         EXPECT_EQ(QString::fromUtf8(t.found), QFontInfo(control->font()).family());
         EXPECT_DOUBLE_EQ(t.points, control->font().pointSizeF());
         EXPECT_EQ(t.bold, control->font().bold());
     }
-    EXPECT_EQ(QStringList(), testing::clippedLabels(window));
+    EXPECT_EQ(QStringList(), test::clippedLabels(window));
 }
 
 TEST_P(InfoWindowTest, ItsButtonClosesIt) {

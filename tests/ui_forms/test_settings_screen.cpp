@@ -1,7 +1,7 @@
 #include "settings/settings_screen.h"
 
+#include "tests/ui_test_support.h"
 #include "widgets/ui_common.h"
-#include "window_testing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,8 +31,9 @@
 namespace fudemaru::ui {
 namespace {
 
-using testing::activate;
-using testing::deleteClosedWindows;
+using test::activate;
+using test::button;
+using test::deleteClosedWindows;
 
 const char *const kBarNames[] = {"HScroll1", "HScroll2", "HScroll3", "HScroll4"};
 const char *const kTextNames[] = {"Text1", "Text2", "Text3", "Text4"};
@@ -97,12 +98,6 @@ protected:
 
     static QCheckBox *check(QWidget *window, const char *name) {
         auto *found = window->findChild<QCheckBox *>(QString::fromUtf8(name));
-        EXPECT_NE(nullptr, found) << name;
-        return found;
-    }
-
-    static QPushButton *button(QWidget *window, const char *name) {
-        auto *found = window->findChild<QPushButton *>(QString::fromUtf8(name));
         EXPECT_NE(nullptr, found) << name;
         return found;
     }
@@ -312,6 +307,66 @@ TEST_F(SettingsScreenTest, ReactivationShowsTheSavedValuesAgain) {
     deleteClosedWindows();
     ASSERT_TRUE(activate(first));
     expectShown(first, {1, 1, 1, 1, 2, 3, 4, 5});
+}
+
+// Values moved but not saved give way to the file's only when the user comes back from another
+// window of the program; a glance at another program or at the window's own box keeps them.
+TEST_F(SettingsScreenTest, RereadsOnlyOnAReturnFromAnotherWindowOfTheProgram) {
+    struct Case {
+        const char *what;
+        std::function<void(SettingsScreen *window, QWidget *menu)> awayAndBack;
+        bool reread;
+    };
+    const Case cases[] = {
+        {"from the menu",
+         [](SettingsScreen *window, QWidget *menu) {
+             ASSERT_TRUE(activate(menu));
+             ASSERT_TRUE(activate(window));
+         },
+         true},
+        {"from another program",
+         [](SettingsScreen *window, QWidget *) {
+             // What the window system reports when the user goes to another program and back.
+             emit qApp->focusWindowChanged(nullptr);
+             QEvent deactivate(QEvent::WindowDeactivate);
+             QApplication::sendEvent(window, &deactivate);
+             QEvent activation(QEvent::WindowActivate);
+             QApplication::sendEvent(window, &activation);
+         },
+         false},
+        {"from its own message box",
+         [](SettingsScreen *window, QWidget *) {
+             QWidget box(window, Qt::Dialog);
+             box.show();
+             ASSERT_TRUE(activate(&box));
+             box.close();
+             ASSERT_TRUE(activate(window));
+         },
+         false},
+        {"from another program, then from the menu",
+         [](SettingsScreen *window, QWidget *menu) {
+             emit qApp->focusWindowChanged(nullptr);
+             QEvent activation(QEvent::WindowActivate);
+             QApplication::sendEvent(window, &activation);
+             ASSERT_TRUE(activate(menu));
+             ASSERT_TRUE(activate(window));
+         },
+         true},
+    };
+    writeSettings(kSavedFile);
+    QWidget menu;
+    menu.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsScreen *window = open();
+        const Shown mine{9, 0, 1, 0, 10, 1, 2, 3};
+        setControls(window, mine);
+        c.awayAndBack(window, &menu);
+        expectShown(window, c.reread ? kSavedShown : mine);
+        EXPECT_EQ(readSettings(), kSavedFile); // nothing was written meanwhile
+        window->close();
+        deleteClosedWindows();
+    }
 }
 
 TEST_F(SettingsScreenTest, PreviewTakesThePenColourAndTwiceTheThickness) {
@@ -594,7 +649,7 @@ TEST_F(SettingsScreenTest, LayoutFontsAndRanges) {
         SCOPED_TRACE(c.name);
         auto *control = window->findChild<QWidget *>(QString::fromUtf8(c.name));
         ASSERT_NE(nullptr, control);
-        EXPECT_TRUE(testing::standsAt(control, c.place));
+        EXPECT_TRUE(test::standsAt(control, c.place));
         if (!c.text)
             continue;
         QString text;
@@ -630,7 +685,7 @@ TEST_F(SettingsScreenTest, LayoutFontsAndRanges) {
     }
     for (const char *name : kTextNames)
         EXPECT_TRUE(window->findChild<QLineEdit *>(QString::fromUtf8(name))->isReadOnly()) << name;
-    EXPECT_EQ(QStringList(), testing::clippedLabels(window));
+    EXPECT_EQ(QStringList(), test::clippedLabels(window));
 }
 
 } // namespace

@@ -248,7 +248,7 @@ TEST_F(BuilderTest, WritesThatFailLeaveTheOldDataWholeAndSaySo) {
     BuildOutcome outcome;
     {
         // Every file the build writes may only grow to 100 bytes, as on a full disk.
-        const fudemaru::testsupport::FileSizeLimit limit(100);
+        const fudemaru::test::FileSizeLimit limit(100);
         outcome = build();
     }
     EXPECT_EQ(outcome.status, BuildStatus::Failed);
