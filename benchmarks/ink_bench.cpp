@@ -45,7 +45,8 @@ int main(int argc, char **argv) {
     const QString character = QString::fromUtf8(argc > 2 ? argv[2] : (brush ? "あ" : "山"));
 
     PracticeWindow window(brush ? ChartId::GyoshoHiragana : ChartId::Kanji1,
-                          std::filesystem::current_path(), nullptr);
+                          std::filesystem::current_path(), std::filesystem::current_path(),
+                          nullptr);
     if (!window.setCharacter(character))
         return 1;
     window.show();

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using fudemaru::testsupport::TempDir;
+using fudemaru::test::TempDir;
 
 namespace {
 

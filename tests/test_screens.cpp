@@ -264,7 +264,7 @@ TEST(DataFolders, TheWorkFoldersDataWinsOverTheInstalledData) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::TempDir root("folders");
+        test::TempDir root("folders");
         const fs::path work = root.path() / "work";
         const fs::path installed = root.path() / "share" / "fudemaru";
         fs::create_directories(work);
@@ -310,7 +310,7 @@ TEST(DataFolders, PlacesFollowTheInstalledTreeAndTheBaseDirectoryRules) {
 }
 
 TEST(DataFolders, TheUserFolderIsMadeWhenMissingAndAFailureIsTold) {
-    testsupport::TempDir root("start");
+    test::TempDir root("start");
     const fs::path current = root.path() / "current";
     const fs::path installed = root.path() / "share" / "fudemaru";
     fs::create_directories(current);
@@ -342,7 +342,7 @@ TEST(DataFolders, TheUserFolderIsMadeWhenMissingAndAFailureIsTold) {
 }
 
 TEST(DataFolders, SessionsReadSettingsAndChoicesInTheWorkFolderAndDataElsewhere) {
-    testsupport::TempDir work("work");
+    test::TempDir work("work");
     WorkDir data;
     // sound and stroke count on, colour (1, 2, 3): the work folder's settings, not DATA/'s
     std::ofstream(work.path() / kSettingsFileName) << "0\n1\n0\n1\n50\n1\n2\n3\n";
