@@ -14,6 +14,10 @@ const AnimatorProfile kKanji1Animator{
 const AnimatorProfile kKanji2Animator{
     "Form6 描画2", CanvasId::Picture1, 5535, 5535, 5635, OpeningSequence::GuidesPause,
     GuidePlacement::Fixed, 2768, 2768, PenMode::TwoTones, StrokeStartPause::Never, true, true};
+// The chart of grades 3 to 6 draws as Form6 does, on a canvas of the same size.
+const AnimatorProfile kKanji36Animator{
+    "漢字３〜６ 描画2", CanvasId::Picture1, 5535, 5535, 5635, OpeningSequence::GuidesPause,
+    GuidePlacement::Fixed, 2768, 2768, PenMode::TwoTones, StrokeStartPause::Never, true, true};
 const AnimatorProfile kTwoFirstAnimator{
     "Form8 描画2", CanvasId::Picture1, 5535, 5535, 5635, OpeningSequence::None,
     GuidePlacement::None, 0, 0, PenMode::TwoTones, StrokeStartPause::Never, true, true};

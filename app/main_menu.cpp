@@ -72,6 +72,15 @@ const MenuLabel kLabels[] = {
      495,
      {&kGothicFont, 14.25, false}},
     {"Label3", "らくがきモモ", 2400, 4800, 4095, 495, {&kGothicFont, 14.25, false}},
+    // Beside "漢字３〜６", in the free row under "NewSoft", as Label3 stands beside "漢字２"; a
+    // little to the right of the others, as that button is wider.
+    {"Label9",
+     "３〜６年の漢字７８６文字をアニメーションで描画します。",
+     2520,
+     5640,
+     8655,
+     495,
+     {&kGothicFont, 14.25, false}},
     {"Label7", "NIJI_Works", 10560, 120, 1095, 255, {&kGothicFont, 9, false}},
 };
 
@@ -123,6 +132,9 @@ MainMenu::MainMenu(Navigator &navigator, QWidget *parent) : QWidget(parent), nav
            [this] { navigator_.openTool(ToolWindow::Settings); });
     button("Command7", "NewSoft", twipsRect(720, 4680, 1455, 495), {&kGothicFont, 14.25, false},
            [this] { navigator_.openTool(ToolWindow::NewSoft); });
+    // Height and font of "漢字２"; wider, as its caption at 18 pt is as wide as that button.
+    button("Command11", "漢字３〜６", twipsRect(720, 5400, 1620, 615), {&kGothicFont, 18, false},
+           [this] { navigator_.openChart(ChartId::Kanji36, this); });
     button("Command10", "終　了", twipsRect(4320, 6240, 2775, 495), {&kGothicFont, 15.75, true},
            [this] {
                close();

@@ -5,7 +5,7 @@
 namespace fudemaru {
 namespace {
 
-const std::array<ScreenProfile, 6> kScreens{{
+const std::array<ScreenProfile, 7> kScreens{{
     {ScreenId::Hiragana, "hiragana", ChartId::Hiragana, StrokeFamily::BlockPrint, "DATA/",
      FitRounding::HalfUpOffsets, &kHiraganaAnimator, nullptr},
     {ScreenId::Kanji1, "kanji1", ChartId::Kanji1, StrokeFamily::BlockPrint, "DATA/",
@@ -18,6 +18,8 @@ const std::array<ScreenProfile, 6> kScreens{{
      StrokeFamily::SemiCursive, "DATA/行書体/", std::nullopt, &kGyoshoKatakanaAnimator, nullptr},
     {ScreenId::Two, "two", std::nullopt, StrokeFamily::BlockPrint, "DATA/",
      FitRounding::HalfToEvenSums, &kTwoFirstAnimator, &kTwoSecondAnimator},
+    {ScreenId::Kanji36, "kanji36", ChartId::Kanji36, StrokeFamily::BlockPrint, "DATA/",
+     FitRounding::HalfToEvenSums, &kKanji36Animator, nullptr},
 }};
 
 } // namespace

@@ -278,7 +278,7 @@ CharacterPlan chartPlan() {
             out.push_back(button.caption);
         return out;
     };
-    for (ChartId chart : {ChartId::Hiragana, ChartId::Kanji1, ChartId::Kanji2})
+    for (ChartId chart : {ChartId::Hiragana, ChartId::Kanji1, ChartId::Kanji2, ChartId::Kanji36})
         for (const std::string &c : captions(chart))
             plan.blockPrint.push_back(c);
     plan.semiCursiveHiragana = captions(ChartId::GyoshoHiragana);
@@ -286,7 +286,7 @@ CharacterPlan chartPlan() {
     plan.spokenKana = captions(ChartId::Hiragana);
     for (const std::string &c : plan.semiCursiveKatakana)
         plan.spokenKana.push_back(c);
-    for (ChartId chart : {ChartId::Kanji1, ChartId::Kanji2})
+    for (ChartId chart : {ChartId::Kanji1, ChartId::Kanji2, ChartId::Kanji36})
         for (const std::string &c : captions(chart))
             plan.spokenKanji.push_back(c);
     return plan;
@@ -419,6 +419,9 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
     std::string mostSegmentsChar;
     std::vector<std::string> countMismatches;
     int kanjiChecked = 0;
+    // The kanji apart from the kana, so the figures of the kanji charts stand on their own.
+    std::vector<std::pair<double, std::string>> kanjiDeviations;
+    std::vector<std::pair<int, std::string>> kanjiSegments;
     for (const std::string &c : plan.blockPrint) {
         const KanjiVgResult svg = loadKanjiVg(kanjiVgFile(inputs.kanjiVg, singleCodePoint(c)));
         const BlockPrintGlyph glyph = svg.ok ? buildBlockPrint(svg.glyph) : BlockPrintGlyph{};
@@ -440,6 +443,8 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
         }
         if (const auto found = kanjidic.kanji.find(c); found != kanjidic.kanji.end()) {
             ++kanjiChecked;
+            kanjiDeviations.push_back({glyph.deviation, c});
+            kanjiSegments.push_back({glyph.segments, c});
             if (found->second.strokeCount != glyph.strokes)
                 countMismatches.push_back(c + " (KanjiVG " + std::to_string(glyph.strokes) +
                                           ", KANJIDIC2 " +
@@ -502,6 +507,22 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
                << seconds(worst.first) << " (" << worst.second << "), median "
                << seconds(median(values)) << "; most segments " << mostSegments << " ("
                << mostSegmentsChar << ")\n";
+        if (!kanjiDeviations.empty()) {
+            std::vector<double> kanjiValues;
+            for (const auto &d : kanjiDeviations)
+                kanjiValues.push_back(d.first);
+            const auto worstKanji =
+                *std::max_element(kanjiDeviations.begin(), kanjiDeviations.end());
+            const auto mostKanji = *std::max_element(kanjiSegments.begin(), kanjiSegments.end());
+            const auto atBound =
+                std::count_if(kanjiSegments.begin(), kanjiSegments.end(),
+                              [](const auto &k) { return k.first == kBlockPrintSegments; });
+            report << "kanji: " << kanjiDeviations.size() << "; fidelity max "
+                   << seconds(worstKanji.first) << " (" << worstKanji.second << "), median "
+                   << seconds(median(kanjiValues)) << "; most segments " << mostKanji.first << " ("
+                   << mostKanji.second << "), " << atBound << " at the bound of "
+                   << kBlockPrintSegments << "\n";
+        }
         report << "stroke counts: " << kanjiChecked - int(countMismatches.size()) << " of "
                << kanjiChecked << " kanji agree with KANJIDIC2";
         for (const std::string &m : countMismatches)

@@ -52,6 +52,8 @@ KanjidicResult parseKanjidic(std::string_view text, const std::set<std::string> 
                 const int count = xml.readElementText().toInt();
                 if (info.strokeCount == 0)
                     info.strokeCount = count;
+            } else if (name == u"grade") {
+                info.grade = xml.readElementText().toInt();
             } else if (name == u"reading") {
                 const QString type = xml.attributes().value("r_type").toString();
                 const std::string reading = xml.readElementText().toStdString();

@@ -12,6 +12,7 @@ namespace fudemaru::databuild {
 // What the builder takes from a KANJIDIC2 entry.
 struct KanjiInfo {
     int strokeCount = 0;          // the first <stroke_count>: the accepted count
+    int grade = 0;                // school grade 1-6 of the allocation table; 0 when none
     std::vector<std::string> on;  // ja_on readings in dictionary order (katakana)
     std::vector<std::string> kun; // ja_kun readings in dictionary order ("ひと.つ", "-め")
 };
