@@ -3,9 +3,10 @@
 //
 //   fudemaru-trace [--summary] SCREEN CHAR...
 //
-// SCREEN is hiragana, kanji1, kanji2, gyosho-hiragana, gyosho-katakana (one click per CHAR on one
-// screen instance) or two (one run of the two-character sequence, no CHAR). Run it in the folder
-// that holds "設定.dat" and DATA/.
+// SCREEN is hiragana, kanji1, kanji2, kanji36 (the chart of grades 3 to 6, whatever grade it
+// shows), gyosho-hiragana, gyosho-katakana (one click per CHAR on one screen instance) or two (one
+// run of the two-character sequence, no CHAR). Run it in the folder that holds "設定.dat" and
+// DATA/.
 #include "animation/drawing_list.h"
 #include "screens/charts.h"
 #include "screens/practice_session.h"
@@ -82,7 +83,8 @@ bool isSingleCharacter(const std::string& text) {
 
 int usage() {
     std::fprintf(stderr, "usage: fudemaru-trace [--summary] "
-                         "hiragana|kanji1|kanji2|gyosho-hiragana|gyosho-katakana CHAR...\n"
+                         "hiragana|kanji1|kanji2|kanji36|gyosho-hiragana|gyosho-katakana "
+                         "CHAR...\n"
                          "       fudemaru-trace [--summary] two\n");
     return 2;
 }
