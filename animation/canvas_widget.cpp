@@ -1,7 +1,7 @@
 #include "animation/canvas_widget.h"
 
 #include "animation/outline_raster.h"
-#include "app/ui_common.h"
+#include "widgets/ui_common.h"
 
 #include <QLabel>
 #include <QPainter>

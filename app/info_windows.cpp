@@ -1,7 +1,7 @@
 #include "app/info_windows.h"
 
-#include "app/form_widgets.h"
-#include "app/ui_common.h"
+#include "widgets/form_widgets.h"
+#include "widgets/ui_common.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,36 +10,16 @@
 #include <QWidget>
 #include <QWindow>
 
-// The pictures are compiled into the static UI library; naming the resource here keeps the
-// linker from dropping them.
-static void loadArtwork() {
-    Q_INIT_RESOURCE(fudemaru_art);
-}
-
 namespace fudemaru::ui {
 namespace {
 
 const QString kMakerName = QStringLiteral("NIJI_Works");
-
-// The path of a picture compiled into the program.
-QString artwork(const char *file) {
-    static const bool loaded = [] {
-        loadArtwork();
-        return true;
-    }();
-    Q_UNUSED(loaded)
-    return QStringLiteral(":/fudemaru/") + QString::fromUtf8(file);
-}
 
 void closeOnClick(QPushButton *button, QWidget *window) {
     QObject::connect(button, &QPushButton::clicked, window, &QWidget::close);
 }
 
 } // namespace
-
-QIcon programIcon() {
-    return QIcon(artwork("icon.png"));
-}
 
 QWidget *createHelpWindow() {
     auto *window = new QWidget(nullptr, kFixedSizeWindowFlags);
@@ -96,7 +76,7 @@ QWidget *createNewSoftWindow() {
 
     auto *picture = new QLabel(window);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(QPixmap(artwork("rakugaki_momo.png")));
+    picture->setPixmap(QPixmap(artworkPath("rakugaki_momo.png")));
     picture->setScaledContents(true);
     picture->setGeometry(twipsRect(0, 0, 12855, 8895));
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QString>
 
 class QWidget;
@@ -16,9 +15,6 @@ QWidget *createAboutWindow();
 
 // The window "NewSoft" advertising the maker's other program.
 QWidget *createNewSoftWindow();
-
-// The program's icon (a seal with 筆), for every window of the program.
-QIcon programIcon();
 
 // The address shown on the "NewSoft" window after "URL:".
 inline const QString kMakerPageUrl = QStringLiteral("https://example.com/niji-works/");

@@ -1,5 +1,5 @@
 #include "app/navigator.h"
-#include "app/ui_common.h"
+#include "widgets/ui_common.h"
 
 #include <QApplication>
 

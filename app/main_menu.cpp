@@ -1,7 +1,7 @@
 #include "app/main_menu.h"
 
 #include "app/navigator.h"
-#include "app/ui_common.h"
+#include "widgets/ui_common.h"
 
 #include <QLabel>
 #include <QMenuBar>

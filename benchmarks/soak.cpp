@@ -3,8 +3,8 @@
 //   fudemaru-soak [CLICKS]   (default 10000; run where DATA/ is, or in a folder of test data)
 #include "animation/drawing_player.h"
 #include "app/navigator.h"
-#include "app/ui_common.h"
 #include "screens/chart_screen.h"
+#include "widgets/ui_common.h"
 
 #include <QApplication>
 #include <QCoreApplication>

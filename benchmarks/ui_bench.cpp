@@ -7,10 +7,10 @@
 #include "animation/animator.h"
 #include "animation/canvas_widget.h"
 #include "animation/drawing_player.h"
-#include "app/ui_common.h"
 #include "screens/screen_profile.h"
 #include "strokes/glyph_fit.h"
 #include "strokes/stroke_file.h"
+#include "widgets/ui_common.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

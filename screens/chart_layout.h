@@ -1,9 +1,9 @@
 #pragma once
 
 #include "animation/canvas_widget.h"
-#include "app/ui_common.h"
 #include "screens/charts.h"
 #include "screens/screen_profile.h"
+#include "widgets/ui_common.h"
 
 #include <array>
 #include <optional>

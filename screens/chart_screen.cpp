@@ -2,8 +2,8 @@
 
 #include "animation/canvas_widget.h"
 #include "app/navigator.h"
-#include "app/ui_common.h"
 #include "screens/chosen_chars.h"
+#include "widgets/ui_common.h"
 
 #include <QLabel>
 #include <QPushButton>

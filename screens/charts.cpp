@@ -1,5 +1,7 @@
 #include "screens/charts.h"
 
+#include "base/utf8.h"
+
 #include <array>
 #include <stdexcept>
 
@@ -152,27 +154,6 @@ std::vector<CharButton> layOutUpperGrades() {
 }
 
 } // namespace
-
-std::vector<std::string> splitUtf8(std::string_view text) {
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                            : (lead >> 3) == 0x1E ? 4 : 1;
-        if (i + length > text.size())
-            length = 1;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                length = 1;
-                break;
-            }
-        }
-        out.emplace_back(text.substr(i, length));
-        i += length;
-    }
-    return out;
-}
 
 const std::vector<CharButton>& chartButtons(ChartId chart) {
     static const std::array<std::vector<CharButton>, 6> charts{

@@ -36,10 +36,6 @@ const std::vector<CharButton>& chartButtons(ChartId chart);
 // kanji of one reading as that table lists them (fewer strokes first). Empty for other grades.
 const std::vector<std::string>& gradeKanji(int grade);
 
-// Splits UTF-8 text into its characters (code points, each as its UTF-8 bytes). Invalid bytes
-// come out one per element.
-std::vector<std::string> splitUtf8(std::string_view text);
-
 // True when `character` is a button caption of a kanji chart (grades 1 to 6).
 bool isChartKanji(std::string_view character);
 

@@ -1,7 +1,8 @@
 #include "screens/chosen_chars.h"
 
+#include "base/atomic_file.h"
+#include "base/utf8.h"
 #include "screens/charts.h"
-#include "settings/atomic_file.h"
 
 #include <cerrno>
 #include <iconv.h>

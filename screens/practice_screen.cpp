@@ -1,6 +1,6 @@
 #include "screens/practice_screen.h"
 
-#include "app/form_widgets.h"
+#include "widgets/form_widgets.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "animation/drawing_player.h"
-#include "app/ui_common.h"
 #include "screens/practice_session.h"
 #include "settings/settings_record.h"
+#include "widgets/ui_common.h"
 
 #include <QString>
 #include <QWidget>

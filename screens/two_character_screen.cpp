@@ -1,9 +1,9 @@
 #include "screens/two_character_screen.h"
 
 #include "animation/canvas_widget.h"
-#include "app/form_widgets.h"
 #include "app/navigator.h"
-#include "app/ui_common.h"
+#include "widgets/form_widgets.h"
+#include "widgets/ui_common.h"
 
 #include <QApplication>
 #include <QEvent>

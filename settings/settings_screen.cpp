@@ -1,7 +1,7 @@
 #include "settings/settings_screen.h"
 
-#include "app/form_widgets.h"
-#include "app/ui_common.h"
+#include "widgets/form_widgets.h"
+#include "widgets/ui_common.h"
 
 #include <QCheckBox>
 #include <QDir>

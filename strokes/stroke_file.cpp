@@ -1,6 +1,6 @@
 #include "strokes/stroke_file.h"
 
-#include "settings/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <charconv>
 #include <optional>

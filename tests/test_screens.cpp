@@ -1,7 +1,7 @@
+#include "base/atomic_file.h"
 #include "screens/charts.h"
 #include "screens/chosen_chars.h"
 #include "screens/practice_session.h"
-#include "settings/atomic_file.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "settings/atomic_file.h"
+#include "base/atomic_file.h"
 #include "settings/settings_record.h"
 #include "test_support.h"
 

@@ -1,5 +1,5 @@
 #include "animation/drawing_player.h"
-#include "app/ui_common.h"
+#include "widgets/ui_common.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui_common.h"
 #include "settings/settings_record.h"
+#include "widgets/ui_common.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

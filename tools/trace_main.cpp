@@ -8,6 +8,7 @@
 // run of the two-character sequence, no CHAR). Run it in the folder that holds "設定.dat" and
 // DATA/.
 #include "animation/drawing_list.h"
+#include "base/utf8.h"
 #include "screens/charts.h"
 #include "screens/practice_session.h"
 #include "screens/screen_profile.h"

@@ -2,8 +2,8 @@
 //   fudemaru-forms-preview settings|help|about|newsoft [WORK_FOLDER]
 
 #include "app/info_windows.h"
-#include "app/ui_common.h"
 #include "settings/settings_screen.h"
+#include "widgets/ui_common.h"
 
 #include <QApplication>
 #include <QTextStream>

@@ -1,6 +1,7 @@
 #include "app/info_windows.h"
 
-#include "app/ui_common.h"
+#include "widgets/form_widgets.h"
+#include "widgets/ui_common.h"
 #include "window_testing.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Runs the window tests on Qt's offscreen platform unless another one is asked for.
 
-#include "app/ui_common.h"
+#include "widgets/ui_common.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "settings/settings_screen.h"
 
-#include "app/ui_common.h"
+#include "widgets/ui_common.h"
 #include "window_testing.h"
 
 #include <QApplication>

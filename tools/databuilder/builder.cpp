@@ -1,7 +1,8 @@
 #include "tools/databuilder/builder.h"
 
+#include "base/atomic_file.h"
+#include "base/utf8.h"
 #include "screens/charts.h"
-#include "settings/atomic_file.h"
 #include "settings/settings_record.h"
 #include "tools/databuilder/block_print.h"
 #include "tools/databuilder/brush.h"
@@ -41,15 +42,6 @@ constexpr char kSemiCursiveFolder[] = "行書体";
 constexpr char kCreditsName[] = "CREDITS.txt";
 constexpr char kReportName[] = "build-report.txt";
 constexpr char kBrushReportName[] = "brush-report.txt";
-
-fs::path u8path(const std::string &utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string pathText(const fs::path &path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 // Counts finished work and prints "done / total" now and then.
 class Progress {
@@ -156,12 +148,12 @@ std::string fingerprint(const BuildInputs &inputs, const CharacterPlan &plan) {
 std::vector<fs::path> expectedFiles(const CharacterPlan &plan) {
     std::vector<fs::path> files{kCreditsName, kStampName, kBrushReportName};
     for (const std::string &c : plan.blockPrint)
-        files.push_back(u8path(c + ".mem"));
+        files.push_back(utf8Path(c + ".mem"));
     for (const std::string &c : allSemiCursive(plan))
-        files.push_back(u8path(kSemiCursiveFolder) / u8path(c + ".mem"));
+        files.push_back(utf8Path(kSemiCursiveFolder) / utf8Path(c + ".mem"));
     for (const auto *list : {&plan.spokenKana, &plan.spokenKanji})
         for (const std::string &c : *list)
-            files.push_back(u8path(c + ".wav"));
+            files.push_back(utf8Path(c + ".wav"));
     return files;
 }
 
@@ -327,7 +319,7 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
         return outcome;
     };
     auto writeDefaultSettings = [&]() -> std::string {
-        const fs::path settings = options.dataDir / u8path(kSettingsFileName);
+        const fs::path settings = options.dataDir / utf8Path(kSettingsFileName);
         std::error_code ec;
         if (fs::exists(settings, ec) || fs::is_symlink(settings, ec))
             return {};
@@ -364,7 +356,7 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
     }
 
     fs::remove_all(staging, ec);
-    fs::create_directories(staging / u8path(kSemiCursiveFolder), ec);
+    fs::create_directories(staging / utf8Path(kSemiCursiveFolder), ec);
     if (ec)
         return fail("作業用のフォルダを作れません: " + pathText(staging) + " (" + ec.message() +
                     ")");
@@ -382,7 +374,7 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
 
     std::vector<SpeechJob> speechJobs;
     for (const std::string &c : plan.spokenKana)
-        speechJobs.push_back({kanaSpeechText(c), staging / u8path(c + ".wav"), c});
+        speechJobs.push_back({kanaSpeechText(c), staging / utf8Path(c + ".wav"), c});
     std::vector<std::string> noReading;
     for (const std::string &c : plan.spokenKanji) {
         const auto found = kanjidic.kanji.find(c);
@@ -391,7 +383,7 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
         if (text.empty())
             noReading.push_back(c);
         else
-            speechJobs.push_back({text, staging / u8path(c + ".wav"), c + " (" + text + ")"});
+            speechJobs.push_back({text, staging / utf8Path(c + ".wav"), c + " (" + text + ")"});
     }
     if (!noReading.empty()) {
         std::string list;
@@ -431,7 +423,7 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
             return fail("「" + c + "」の筆順データを作れません: " + error);
         }
         const std::string written =
-            replaceFileAtomically(staging / u8path(c + ".mem"), strokeFileText(glyph.records));
+            replaceFileAtomically(staging / utf8Path(c + ".mem"), strokeFileText(glyph.records));
         if (!written.empty()) {
             stopSpeaking();
             return fail("ファイルを書けません: " + written);
@@ -478,7 +470,7 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
             return fail("「" + c + "」の行書体データを作れません: " + error);
         }
         const std::string written =
-            replaceFileAtomically(staging / u8path(kSemiCursiveFolder) / u8path(c + ".mem"),
+            replaceFileAtomically(staging / utf8Path(kSemiCursiveFolder) / utf8Path(c + ".mem"),
                                   strokeFileText(made.glyph.records));
         if (!written.empty()) {
             stopSpeaking();

@@ -1,6 +1,6 @@
 #include "tools/databuilder/kanjivg.h"
 
-#include "settings/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <QXmlStreamReader>
 

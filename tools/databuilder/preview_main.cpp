@@ -8,6 +8,7 @@
 // logical pixel (15 twips), default 1. --beside-glyph (semi-cursive charts) puts the brush
 // font's glyph of CHAR to the right of the canvas, the same size and in the same place as the
 // semi-cursive strokes were traced from.
+#include "base/utf8.h"
 #include "screens/practice_session.h"
 #include "screens/screen_profile.h"
 #include "tools/databuilder/brush_font.h"
@@ -112,8 +113,8 @@ int main(int argc, char **argv) {
     paint(result.calls, animator, image, paper);
     if (besideGlyph) {
         const databuild::BrushFont font(databuild::kBrushFontFile);
-        const QPainterPath glyph = font.placedOutline(databuild::singleCodePoint(argv[arg + 1]),
-                                                      animator.width, animator.height);
+        const QPainterPath glyph =
+            font.placedOutline(singleCodePoint(argv[arg + 1]), animator.width, animator.height);
         if (!semiCursive || glyph.isEmpty()) {
             std::fprintf(stderr, "fudemaru-preview: no brush glyph to show for %s on %s\n",
                          argv[arg + 1], argv[arg]);

@@ -1,6 +1,6 @@
 #include "tools/databuilder/speech.h"
 
-#include "settings/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,5 @@
-#include "settings/atomic_file.h"
+#include "base/atomic_file.h"
+#include "base/utf8.h"
 #include "settings/settings_record.h"
 #include "strokes/stroke_file.h"
 #include "tests/test_support.h"
@@ -15,10 +16,6 @@ namespace fudemaru::databuild {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path u8(const std::string &text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
 
 std::string contents(const fs::path &file) {
     std::string text;
@@ -47,9 +44,11 @@ constexpr char kBrokenSynthesiser[] = "#!/bin/sh\necho 'voice data is broken' >&
 class BuilderTest : public testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps apart the runs of several checkouts on one machine.
         root_ = fs::path(testing::TempDir()) /
                 ("databuild-" +
-                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                 std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "dic");
         writeText(root_ / "dic" / "sys.dic", "dictionary");
@@ -103,24 +102,25 @@ TEST_F(BuilderTest, BuildsEveryFileTheSettingsAndTheCredits) {
 
     for (const char *file : {"あ.mem", "一.mem", "行書体/あ.mem", "行書体/ア.mem", "あ.wav",
                              "ア.wav", "一.wav", "CREDITS.txt"})
-        EXPECT_TRUE(fs::is_regular_file(data() / u8(file))) << file;
+        EXPECT_TRUE(fs::is_regular_file(data() / utf8Path(file))) << file;
     EXPECT_FALSE(fs::exists(options_.dataDir / ".DATA.new"));
 
     // What the synthesiser was given: katakana, the kanji by its kun and on readings.
-    EXPECT_NE(contents(data() / u8("一.wav")).find("ヒトツ、イチ\n"), std::string::npos);
-    EXPECT_NE(contents(data() / u8("あ.wav")).find("ア\n"), std::string::npos);
+    EXPECT_NE(contents(data() / utf8Path("一.wav")).find("ヒトツ、イチ\n"), std::string::npos);
+    EXPECT_NE(contents(data() / utf8Path("あ.wav")).find("ア\n"), std::string::npos);
 
     StrokeTable block(StrokeFamily::BlockPrint);
-    ASSERT_TRUE(loadStrokeFile(data() / u8("あ.mem"), block).ok);
+    ASSERT_TRUE(loadStrokeFile(data() / utf8Path("あ.mem"), block).ok);
     int strokes = 0;
     for (int k = 1; block[k].x1 != kEndMark; ++k)
         strokes += block[k].kind == 1;
     EXPECT_EQ(strokes, 3);
     StrokeTable brush(StrokeFamily::SemiCursive);
-    ASSERT_TRUE(loadStrokeFile(data() / u8("行書体/ア.mem"), brush).ok);
+    ASSERT_TRUE(loadStrokeFile(data() / utf8Path("行書体/ア.mem"), brush).ok);
     EXPECT_GT(brush.segmentCount(), 10);
 
-    EXPECT_EQ(contents(options_.dataDir / u8(kSettingsFileName)), formatSettings(SettingsRecord{}));
+    EXPECT_EQ(contents(options_.dataDir / utf8Path(kSettingsFileName)),
+              formatSettings(SettingsRecord{}));
     const std::string credits = contents(data() / "CREDITS.txt");
     for (const char *needle : {"KanjiVG", "CC BY-SA 3.0", "Mei", "CC BY 3.0", "KANJIDIC2",
                                "2099-01", "Open JTalk", "衡山毛筆フォント行書"})
@@ -153,19 +153,19 @@ TEST_F(BuilderTest, RebuildsWhenAnInputChangesOrAFileIsMissing) {
     writeText(root_ / "kanjidic2.xml", contents(root_ / "kanjidic2.xml") + "<!-- new -->\n");
     EXPECT_EQ(build().status, BuildStatus::Built);
     EXPECT_EQ(build().status, BuildStatus::UpToDate);
-    fs::remove(data() / u8("ア.wav"));
+    fs::remove(data() / utf8Path("ア.wav"));
     EXPECT_EQ(build().status, BuildStatus::Built);
-    EXPECT_TRUE(fs::exists(data() / u8("ア.wav")));
+    EXPECT_TRUE(fs::exists(data() / utf8Path("ア.wav")));
 }
 
 TEST_F(BuilderTest, NeverTouchesAnExistingSettingsFile) {
     fs::create_directories(options_.dataDir);
     const std::string mine = " 7 \r\n 0 \r\n";
-    writeText(options_.dataDir / u8(kSettingsFileName), mine);
+    writeText(options_.dataDir / utf8Path(kSettingsFileName), mine);
     ASSERT_EQ(build().status, BuildStatus::Built);
-    EXPECT_EQ(contents(options_.dataDir / u8(kSettingsFileName)), mine);
+    EXPECT_EQ(contents(options_.dataDir / utf8Path(kSettingsFileName)), mine);
     ASSERT_EQ(build().status, BuildStatus::UpToDate);
-    EXPECT_EQ(contents(options_.dataDir / u8(kSettingsFileName)), mine);
+    EXPECT_EQ(contents(options_.dataDir / utf8Path(kSettingsFileName)), mine);
 }
 
 TEST_F(BuilderTest, NamesEveryMissingInputAndBuildsNothing) {
@@ -181,7 +181,7 @@ TEST_F(BuilderTest, NamesEveryMissingInputAndBuildsNothing) {
         EXPECT_NE(outcome.message.find(needle), std::string::npos) << outcome.message;
     EXPECT_EQ(outcome.message.find("「あ」"), std::string::npos);
     EXPECT_FALSE(fs::exists(data()));
-    EXPECT_FALSE(fs::exists(options_.dataDir / u8(kSettingsFileName)));
+    EXPECT_FALSE(fs::exists(options_.dataDir / utf8Path(kSettingsFileName)));
 }
 
 TEST_F(BuilderTest, AFailedBuildLeavesTheOldDataWhole) {

@@ -1,8 +1,11 @@
-#include "settings/atomic_file.h"
+#include "base/atomic_file.h"
+#include "base/utf8.h"
 #include "tools/databuilder/readings.h"
 #include "tools/databuilder/text_util.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <zlib.h>
 
@@ -68,7 +71,8 @@ TEST(SpeechText, ReadsKanjiByKunThenOnAndKanaAsThemselves) {
 
 TEST(Gzip, ReadsCompressedAndPlainFiles) {
     const std::filesystem::path dir = testing::TempDir();
-    const std::filesystem::path packed = dir / "kanjidic-test.xml.gz";
+    const std::filesystem::path packed =
+        dir / ("kanjidic-test-" + std::to_string(::getpid()) + ".xml.gz");
     const std::string text = "<kanjidic2>圧縮</kanjidic2>\n";
     gzFile out = gzopen(packed.c_str(), "wb");
     ASSERT_NE(out, nullptr);

@@ -1,4 +1,4 @@
-#include "settings/atomic_file.h"
+#include "base/atomic_file.h"
 #include "tools/databuilder/kanjivg.h"
 #include "tools/databuilder/svg_path.h"
 

@@ -13,7 +13,9 @@ namespace fudemaru::ui {
 // Canvas and layout units: twips, 15 to a logical pixel at 96 dpi.
 inline constexpr double kTwipsPerPixel = 15.0;
 
-inline int twipsToPixels(double twips) { return qRound(twips / kTwipsPerPixel); }
+inline int twipsToPixels(double twips) {
+    return qRound(twips / kTwipsPerPixel);
+}
 
 // A rectangle given as left, top, width, height in twips, in logical pixels.
 inline QRect twipsRect(int left, int top, int width, int height) {
@@ -29,7 +31,7 @@ struct Place {
     int height;
 };
 
-inline QRect twipsRect(const Place& place) {
+inline QRect twipsRect(const Place &place) {
     return twipsRect(place.left, place.top, place.width, place.height);
 }
 
@@ -42,15 +44,15 @@ inline const QString kGyoshoPFont = QStringLiteral("HGP行書体");
 void registerFontSubstitutions();
 
 // A font by the screens' name, in points, optionally bold.
-QFont screenFont(const QString& family, double points, bool bold = false);
+QFont screenFont(const QString &family, double points, bool bold = false);
 
 // Gives a top-level window a fixed client size (twips) and centres it on its screen.
-void fixClientSizeAndCentre(QWidget* window, int widthTwips, int heightTwips);
+void fixClientSizeAndCentre(QWidget *window, int widthTwips, int heightTwips);
 
 // A message box with one OK button and no icon; waits until it is dismissed. Tests replace the
 // box with a sink that records the message and returns at once.
-void showMessage(QWidget* parent, const QString& title, const QString& text);
-using MessageSink = std::function<void(const QString& title, const QString& text)>;
+void showMessage(QWidget *parent, const QString &title, const QString &text);
+using MessageSink = std::function<void(const QString &title, const QString &text)>;
 void setMessageSink(MessageSink sink);
 
 } // namespace fudemaru::ui

@@ -4,6 +4,7 @@
 #include <QString>
 #include <Qt>
 
+class QIcon;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -14,6 +15,12 @@ namespace fudemaru::ui {
 inline constexpr Qt::WindowFlags kFixedSizeWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+// The path of a picture compiled into the program (widgets/resources), e.g. "icon.png".
+QString artworkPath(const char *file);
+
+// The program's icon (a seal with 筆), for every window of the program.
+QIcon programIcon();
 
 // The font of controls that name none: the proportional Gothic at 9 pt, the size the fixed
 // layouts were measured for.

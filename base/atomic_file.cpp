@@ -1,4 +1,4 @@
-#include "settings/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -48,7 +48,7 @@ bool writeAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-std::string replaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+std::string replaceFileAtomically(const std::filesystem::path &path, std::string_view bytes) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     std::random_device seed;
     const std::filesystem::path temporary =
@@ -71,8 +71,8 @@ std::string replaceFileAtomically(const std::filesystem::path& path, std::string
     return {};
 }
 
-bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::size_t maxBytes) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+bool readWholeFile(const std::filesystem::path &path, std::string &bytes, std::size_t maxBytes) {
+    std::FILE *file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;
     bytes.clear();

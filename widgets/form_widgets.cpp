@@ -1,14 +1,33 @@
-#include "app/form_widgets.h"
+#include "widgets/form_widgets.h"
 
-#include "app/info_windows.h"
-#include "app/ui_common.h"
+#include "widgets/ui_common.h"
 
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
+// The pictures are compiled into the static UI library; naming the resource here keeps the
+// linker from dropping them.
+static void loadArtwork() {
+    Q_INIT_RESOURCE(fudemaru_art);
+}
+
 namespace fudemaru::ui {
+
+QString artworkPath(const char *file) {
+    static const bool loaded = [] {
+        loadArtwork();
+        return true;
+    }();
+    Q_UNUSED(loaded)
+    return QStringLiteral(":/fudemaru/") + QString::fromUtf8(file);
+}
+
+QIcon programIcon() {
+    return QIcon(artworkPath("icon.png"));
+}
 
 QFont defaultControlFont() {
     return screenFont(kGothicFont, 9);
