@@ -1,9 +1,11 @@
 #include "app/main_menu.h"
 
 #include "app/navigator.h"
+#include "sheets/sheet_print.h"
 #include "widgets/ui_common.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -84,7 +86,40 @@ const MenuLabel kLabels[] = {
     {"Label7", "NIJI_Works", 10560, 120, 1095, 255, {&kGothicFont, 9, false}},
 };
 
+// The charts in the order of the menu's buttons, each with the name its print choice carries.
+struct PrintChart {
+    const char *caption;
+    ScreenId screen;
+    const char *name;
+};
+
+const PrintChart kPrintCharts[] = {
+    {"ひらがな", ScreenId::Hiragana, "printHiragana"},
+    {"ひらがな（行書体）", ScreenId::GyoshoHiragana, "printGyoshoHiragana"},
+    {"カタカナ（行書体）", ScreenId::GyoshoKatakana, "printGyoshoKatakana"},
+    {"漢字１", ScreenId::Kanji1, "printKanji1"},
+    {"漢字２", ScreenId::Kanji2, "printKanji2"},
+};
+
 } // namespace
+
+void MainMenu::addPrintMenu(QMenuBar *bar) {
+    QMenu *print = bar->addMenu(QStringLiteral("プリント(&P)"));
+    print->menuAction()->setObjectName(QStringLiteral("print"));
+    for (const PrintChart &chart : kPrintCharts) {
+        QMenu *sub = print->addMenu(QString::fromUtf8(chart.caption));
+        QAction *all = sub->addAction(QStringLiteral("この表の字をぜんぶ"));
+        all->setObjectName(QString::fromUtf8(chart.name));
+        connect(all, &QAction::triggered, this, [this, screen = chart.screen] {
+            openSheetPrinting(screen, {}, navigator_.workDir(), this);
+        });
+    }
+    print->addSeparator();
+    QAction *chosen = print->addAction(QStringLiteral("登録した２文字"));
+    chosen->setObjectName(QStringLiteral("printChosen"));
+    connect(chosen, &QAction::triggered, this,
+            [this] { openSheetPrinting(ScreenId::Two, {}, navigator_.workDir(), this); });
+}
 
 MainMenu::MainMenu(Navigator &navigator, QWidget *parent) : QWidget(parent), navigator_(navigator) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -99,6 +134,7 @@ MainMenu::MainMenu(Navigator &navigator, QWidget *parent) : QWidget(parent), nav
     QAction *version = bar->addAction(QStringLiteral("バージョン(&V)"));
     version->setObjectName(QStringLiteral("ver"));
     connect(version, &QAction::triggered, this, [this] { navigator_.openTool(ToolWindow::About); });
+    addPrintMenu(bar);
     const int barHeight = bar->sizeHint().height();
 
     // The controls are placed in the client area below the menu bar.

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QMenuBar;
+
 namespace fudemaru::ui {
 
 class Navigator;
@@ -13,6 +15,9 @@ public:
     explicit MainMenu(Navigator &navigator, QWidget *parent = nullptr);
 
 private:
+    // "プリント(P)": every chart's characters, or the two chosen ones, as practice sheets.
+    void addPrintMenu(QMenuBar *bar);
+
     Navigator &navigator_;
 };
 

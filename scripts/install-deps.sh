@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     fonts-ipafont-gothic fonts-kouzan-mouhitsu
     open-jtalk open-jtalk-mecab-naist-jdic kanjidic-xml zlib1g-dev
+    poppler-utils
 )
 # Node.js with npm may come from elsewhere; only ask Debian for it when it is missing.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

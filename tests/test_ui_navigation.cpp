@@ -152,12 +152,15 @@ TEST_F(NavigationTest, MenuShowsItsControls) {
     auto *bar = menu->findChild<QMenuBar *>();
     ASSERT_NE(bar, nullptr);
     QStringList items;
-    for (const QAction *action : bar->actions()) {
+    for (const QAction *action : bar->actions().mid(0, 2)) {
         items << action->objectName() + " " + action->text();
         EXPECT_EQ(action->menu(), nullptr);
     }
     EXPECT_EQ(items, (QStringList{QStringLiteral("tyu 使用説明(&H)"),
                                   QStringLiteral("ver バージョン(&V)")}));
+    // After them only the print menu, whose choices the sheet tests go through.
+    ASSERT_EQ(bar->actions().size(), 3);
+    EXPECT_EQ(bar->actions()[2]->objectName(), QStringLiteral("print"));
     EXPECT_EQ(client->y(), bar->height());
 }
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "screens/screen_profile.h"
+#include "sheets/sheet_layout.h"
+#include "sheets/sheet_painter.h"
+
+#include <QDialog>
+#include <QPrinter>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class QPrintPreviewWidget;
+
+namespace fudemaru::ui {
+
+// Shows sheets before they go out: a preview of every page, "印刷…" (Qt's print dialog, real
+// printers through CUPS) and "PDFで保存…" (a file dialog, then an atomic write). Work on more
+// than one page shows a progress dialog that can be cancelled.
+class SheetPrintWindow : public QDialog {
+    Q_OBJECT
+public:
+    // `title` names what is printed, `fileStem` the suggested PDF's name.
+    SheetPrintWindow(std::vector<SheetPage> pages, const QString &title, const QString &fileStem,
+                     QWidget *parent);
+
+    const std::vector<SheetPage> &pages() const { return pages_; }
+
+    // Writes every page to `path` as a PDF. False when cancelled or failed; a failure is told in
+    // a message box with the reason, and either way nothing new is left at `path`.
+    bool saveAs(const QString &path);
+    // Prints every page on `printer`; false when cancelled (the job is aborted) or failed.
+    bool printOn(QPrinter &printer);
+
+private:
+    void askAndSave();
+    void askAndPrint();
+    // Runs `work` under a progress dialog when there is more than one page.
+    SheetOutcome withProgress(const std::function<SheetOutcome(const SheetProgress &)> &work);
+
+    std::vector<SheetPage> pages_;
+    QString fileStem_;
+    QPrinter printer_;
+    QPrintPreviewWidget *preview_ = nullptr;
+};
+
+// Loads the sheets of `characters` of `screen` from `workDir` — the whole chart when none are
+// given, the two chosen characters on the two-character screen — and opens a SheetPrintWindow
+// over `parent`. A character that cannot be printed is named in a message and nothing opens
+// (nullptr). This is the one way in for every "プリント" of the program.
+SheetPrintWindow *openSheetPrinting(ScreenId screen, const std::vector<std::string> &characters,
+                                    const std::filesystem::path &workDir, QWidget *parent);
+
+} // namespace fudemaru::ui

@@ -1,0 +1,460 @@
+// Sheets drawn by the one painting routine: pages rendered onto images and checked where the
+// strokes lie, PDFs written (or not), and the print window and menu.
+#include "app/main_menu.h"
+#include "app/navigator.h"
+#include "screens/chosen_chars.h"
+#include "sheets/sheet_painter.h"
+#include "sheets/sheet_print.h"
+#include "test_support.h"
+#include "ui_test_support.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <cmath>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace fudemaru;
+using namespace fudemaru::ui;
+using fudemaru::test::settle;
+
+namespace {
+
+constexpr double kPixelsPerMm = 8;
+
+QColor pixelAt(const QImage &image, double xMm, double yMm) {
+    return image.pixelColor(int(xMm * kPixelsPerMm), int(yMm * kPixelsPerMm));
+}
+
+bool isRed(const QColor &c) {
+    return c.red() > 170 && c.green() < 110 && c.blue() < 110;
+}
+bool isWhite(const QColor &c) {
+    return c.red() > 235 && c.green() > 235 && c.blue() > 235;
+}
+bool isGreyNear(const QColor &c, Rgb ink) {
+    return std::abs(c.red() - ink.red) < 25 && std::abs(c.green() - ink.green) < 25 &&
+           std::abs(c.blue() - ink.blue) < 25;
+}
+
+double distanceToPiece(double x, double y, const InkPiece &p) {
+    const double dx = p.x2 - p.x1, dy = p.y2 - p.y1;
+    const double length2 = dx * dx + dy * dy;
+    const double t =
+        length2 > 0 ? std::clamp(((x - p.x1) * dx + (y - p.y1) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - (p.x1 + t * dx), y - (p.y1 + t * dy));
+}
+
+// Points every half millimetre along a stroke's centre line.
+std::vector<PagePoint> alongStroke(const InkStroke &stroke) {
+    std::vector<PagePoint> points;
+    for (const InkPiece &p : stroke.pieces) {
+        const double length = std::hypot(p.x2 - p.x1, p.y2 - p.y1);
+        const int steps = std::max(1, int(length / 0.5));
+        for (int i = 0; i <= steps; ++i)
+            points.push_back({p.x1 + (p.x2 - p.x1) * i / steps, p.y1 + (p.y2 - p.y1) * i / steps});
+    }
+    return points;
+}
+
+// Clear of the box's frame and its dashed guides, which are drawn whatever the strokes.
+bool clearOfGuides(const PageRect &box, PagePoint p) {
+    const double midX = box.left + box.width / 2, midY = box.top + box.height / 2;
+    return std::abs(p.x - midX) > 0.5 && std::abs(p.y - midY) > 0.5 && p.x > box.left + 0.6 &&
+           p.x < box.right() - 0.6 && p.y > box.top + 0.6 && p.y < box.bottom() - 0.6;
+}
+
+bool clearOfStrokes(const std::vector<InkStroke> &strokes, std::size_t upTo, PagePoint p) {
+    for (std::size_t j = 0; j < upTo; ++j)
+        for (const InkPiece &piece : strokes[j].pieces)
+            if (distanceToPiece(p.x, p.y, piece) < std::max(piece.r1, piece.r2) + 0.4)
+                return false;
+    return true;
+}
+
+SheetCharacter loadCharacter(ScreenId screen, const fs::path &workDir, const char *character) {
+    const SheetCharacterResult loaded =
+        loadSheetCharacter(screenProfile(screen), workDir, character, SettingsRecord{}, {});
+    EXPECT_TRUE(loaded.ok) << loaded.message;
+    return loaded.character;
+}
+
+// A folder whose DATA/ holds a stroke file for every hiragana of the chart (all あ's strokes).
+void fillHiraganaChart(const fs::path &workDir) {
+    for (const std::string &kana :
+         selectSheetCharacters(screenProfile(ScreenId::Hiragana), {}, "").characters)
+        fs::copy_file(FUDEMARU_TEST_DATA "/ui/DATA/あ.mem", workDir / "DATA" / (kana + ".mem"),
+                      fs::copy_options::overwrite_existing);
+}
+
+std::size_t filesIn(const fs::path &folder) {
+    return std::size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+std::string contents(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t countOf(const std::string &text, const std::string &what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(SheetPainting, SequenceBoxKHasInkWhereStrokeKLiesAndNoneWhereLaterStrokesLie) {
+    const SheetCharacter yama = loadCharacter(ScreenId::Kanji1, FUDEMARU_TEST_DATA "/ui", "山");
+    const SheetPage page = layOutSheets({yama}, "漢字１").front();
+    const QImage image = renderSheetPage(page, kPixelsPerMm);
+    const SheetBand &band = page.bands.front();
+    ASSERT_EQ(band.sequence.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const PageRect &box = band.sequence[k];
+        const std::vector<InkStroke> strokes = strokesInBox(yama, box);
+        for (std::size_t j = 0; j < strokes.size(); ++j) {
+            SCOPED_TRACE("box " + std::to_string(k + 1) + ", stroke " + std::to_string(j + 1));
+            int checked = 0;
+            for (const PagePoint &p : alongStroke(strokes[j])) {
+                const QColor c = pixelAt(image, p.x, p.y);
+                if (j == k) {
+                    EXPECT_TRUE(isRed(c)) << p.x << "," << p.y << " " << c.name().toStdString();
+                    ++checked;
+                } else if (j < k && clearOfStrokes(strokes, j, p) &&
+                           clearOfStrokes({strokes[k]}, 1, p)) {
+                    EXPECT_TRUE(isGreyNear(c, kEarlierInk)) << p.x << "," << p.y;
+                    ++checked;
+                } else if (j > k && clearOfGuides(box, p) && clearOfStrokes(strokes, k + 1, p)) {
+                    EXPECT_TRUE(isWhite(c)) << p.x << "," << p.y << " " << c.name().toStdString();
+                    ++checked;
+                }
+            }
+            EXPECT_GT(checked, 5);
+        }
+    }
+}
+
+TEST(SheetPainting, TheCurrentStrokeIsRedWithADotAtItsStart) {
+    const SheetCharacter yama = loadCharacter(ScreenId::Kanji1, FUDEMARU_TEST_DATA "/ui", "山");
+    const SheetPage page = layOutSheets({yama}, "漢字１").front();
+    const QImage image = renderSheetPage(page, kPixelsPerMm);
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k + 1);
+        const InkStroke stroke = strokesInBox(yama, page.bands.front().sequence[k])[k];
+        const InkPiece &first = stroke.pieces.front();
+        const InkPiece &last = stroke.pieces.back();
+        const double pen = first.r1, dot = page.dots[k].radius;
+        ASSERT_GT(dot, pen + 0.2);
+        // Around the start, red all round out past the pen; around the end, not beside the line.
+        const double ring = (pen + dot) / 2;
+        int besideEnd = 0;
+        for (int a = 0; a < 16; ++a) {
+            const double angle = a * M_PI / 8, dx = ring * std::cos(angle),
+                         dy = ring * std::sin(angle);
+            EXPECT_TRUE(isRed(pixelAt(image, first.x1 + dx, first.y1 + dy))) << a;
+            besideEnd += isRed(pixelAt(image, last.x2 + dx, last.y2 + dy)) ? 0 : 1;
+        }
+        EXPECT_GE(besideEnd, 4);
+    }
+}
+
+TEST(SheetPainting, ModelInBlackTracesInPaleInkBlankBoxesEmpty) {
+    const SheetCharacter yama = loadCharacter(ScreenId::Kanji1, FUDEMARU_TEST_DATA "/ui", "山");
+    const SheetPage page = layOutSheets({yama}, "漢字１").front();
+    const QImage image = renderSheetPage(page, kPixelsPerMm);
+    const SheetBand &band = page.bands.front();
+    struct Case {
+        const char *what;
+        PageRect box;
+        std::function<bool(const QColor &)> expected;
+    };
+    const std::vector<Case> cases{
+        {"model", band.model, [](const QColor &c) { return c.lightness() < 40; }},
+        {"trace", band.trace.back(), [](const QColor &c) { return isGreyNear(c, kTraceInk); }},
+        {"blank", band.blank.front(), isWhite},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int checked = 0;
+        for (const InkStroke &stroke : strokesInBox(yama, c.box))
+            for (const PagePoint &p : alongStroke(stroke))
+                if (clearOfGuides(c.box, p)) {
+                    EXPECT_TRUE(c.expected(pixelAt(image, p.x, p.y))) << p.x << "," << p.y;
+                    ++checked;
+                }
+        EXPECT_GT(checked, 20);
+    }
+}
+
+TEST(SheetPainting, SemiCursiveStrokesTakeTheirBrushWidths) {
+    // One horizontal stroke swelling from a thin touch to a heavy press, another tapering off.
+    testsupport::TempDir dir;
+    fs::create_directories(dir.path() / "DATA/行書体");
+    std::ofstream(dir.path() / "DATA/行書体/ア.mem") << "\"ア\"\n"
+                                                        "0,1000,1500,1000,1500,1,40,0,0,0,0\n"
+                                                        "0,1000,1500,4000,1500,2,320,0,0,0,0\n"
+                                                        "0,1000,3500,1000,3500,1,300,0,0,0,0\n"
+                                                        "0,1000,3500,4000,3500,2,60,0,0,0,0\n"
+                                                        "0,99999\n";
+    const SheetCharacter brush = loadCharacter(ScreenId::GyoshoKatakana, dir.path(), "ア");
+    ASSERT_TRUE(brush.semiCursive);
+    const SheetPage page = layOutSheets({brush}, "カタカナ（行書体）").front();
+    const QImage image = renderSheetPage(page, kPixelsPerMm);
+    const PageRect &box = page.bands.front().model;
+    const BoxPlacement place = placeInBox(brush, box);
+    // The ink's height across the stroke at x, in mm.
+    const auto inkHeight = [&](double canvasX, double canvasY) {
+        const double x = place.x(canvasX), y = place.y(canvasY);
+        int rows = 0;
+        for (double dy = -5; dy <= 5; dy += 1 / kPixelsPerMm)
+            rows += pixelAt(image, x, y + dy).lightness() < 128 ? 1 : 0;
+        return rows / kPixelsPerMm;
+    };
+    struct Case {
+        double x, y, radius; // twips
+    };
+    for (const Case &c : {Case{1300, 1500, 40 + 0.1 * 280}, Case{3700, 1500, 40 + 0.9 * 280},
+                          Case{1300, 3500, 300 - 0.1 * 240}, Case{3700, 3500, 300 - 0.9 * 240}}) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_NEAR(inkHeight(c.x, c.y), 2 * c.radius * place.scale, 0.3);
+    }
+}
+
+TEST(SheetPdf, OnePdfPagePerSheetWithEmbeddedFontsAndNoImages) {
+    const SheetCharacter yama = loadCharacter(ScreenId::Kanji1, FUDEMARU_TEST_DATA "/ui", "山");
+    const QByteArray pdf = sheetsPdf(layOutSheets({yama, yama, yama, yama}, "漢字１"));
+    const std::string bytes(pdf.constData(), std::size_t(pdf.size()));
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_EQ(countOf(bytes, "/Type /Page\n") + countOf(bytes, "/Type /Page\r") +
+                  countOf(bytes, "/Type /Page/") + countOf(bytes, "/Type /Page "),
+              2u);
+    EXPECT_GE(countOf(bytes, "/FontFile2"), 1u);
+    EXPECT_EQ(countOf(bytes, "/Subtype /Image"), 0u);
+}
+
+TEST(SheetPdf, AFailedWriteLeavesNothingNewAndSaysWhy) {
+    const SheetCharacter yama = loadCharacter(ScreenId::Kanji1, FUDEMARU_TEST_DATA "/ui", "山");
+    const std::vector<SheetPage> pages = layOutSheets({yama}, "漢字１");
+    testsupport::TempDir dir;
+    fs::create_directories(dir.path() / "folder.pdf");
+    std::ofstream(dir.path() / "old.pdf") << "the old sheets";
+    struct Case {
+        const char *what;
+        fs::path path;
+        rlim_t sizeLimit; // 0: none
+    };
+    const Case cases[] = {
+        {"missing folder", dir.path() / "gone" / "sheet.pdf", 0},
+        {"a folder in the way", dir.path() / "folder.pdf", 0},
+        {"disk full part-way", dir.path() / "old.pdf", 4096},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SheetWriteResult result;
+        {
+            std::optional<testsupport::FileSizeLimit> limit;
+            if (c.sizeLimit)
+                limit.emplace(c.sizeLimit);
+            result = writeSheetsPdf(c.path, pages);
+        }
+        EXPECT_EQ(result.outcome, SheetOutcome::Failed);
+        EXPECT_FALSE(result.message.isEmpty());
+        EXPECT_EQ(filesIn(dir.path()), 2u);
+        EXPECT_EQ(contents(dir.path() / "old.pdf"), "the old sheets");
+        EXPECT_FALSE(fs::exists(dir.path() / "gone"));
+    }
+}
+
+TEST(SheetPdf, ACancelledWriteStopsAtOnceAndLeavesNothing) {
+    const SheetCharacter yama = loadCharacter(ScreenId::Kanji1, FUDEMARU_TEST_DATA "/ui", "山");
+    const std::vector<SheetPage> pages =
+        layOutSheets(std::vector<SheetCharacter>(9, yama), "漢字１");
+    testsupport::TempDir dir;
+    std::vector<std::pair<int, int>> told;
+    const SheetWriteResult result =
+        writeSheetsPdf(dir.path() / "chart.pdf", pages, [&](int done, int total) {
+            told.emplace_back(done, total);
+            return done < 2;
+        });
+    EXPECT_EQ(result.outcome, SheetOutcome::Cancelled);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
+    EXPECT_EQ(filesIn(dir.path()), 0u);
+
+    EXPECT_EQ(writeSheetsPdf(dir.path() / "chart.pdf", pages).outcome, SheetOutcome::Done);
+    EXPECT_EQ(contents(dir.path() / "chart.pdf").substr(0, 5), "%PDF-");
+}
+
+class SheetWindowTest : public testing::Test {
+protected:
+    test::WorkDir dir;
+    test::MessageRecorder recorder;
+};
+
+TEST_F(SheetWindowTest, AWholeChartShowsAProgressThatCancelsTheSaveAndLeavesNoFile) {
+    fillHiraganaChart(dir.path());
+    QPointer<SheetPrintWindow> window =
+        openSheetPrinting(ScreenId::Hiragana, {}, dir.path(), nullptr);
+    ASSERT_NE(window, nullptr);
+    settle();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->pages().size(), 16u); // 46 hiragana, three a page
+    EXPECT_TRUE(recorder.messages.empty());
+
+    const fs::path out = dir.path() / "ひらがな.pdf";
+    const std::size_t before = filesIn(dir.path());
+    bool sawProgress = false;
+    QTimer::singleShot(0, window, [&] {
+        if (auto *progress =
+                window->findChild<QProgressDialog *>(QStringLiteral("sheetProgress"))) {
+            sawProgress = progress->isVisible() && progress->maximum() == 16;
+            progress->cancel();
+        }
+    });
+    EXPECT_FALSE(window->saveAs(QString::fromStdString(out.string())));
+    EXPECT_TRUE(sawProgress);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(filesIn(dir.path()), before);
+    EXPECT_TRUE(recorder.messages.empty());
+
+    EXPECT_TRUE(window->saveAs(QString::fromStdString(out.string())));
+    EXPECT_EQ(contents(out).substr(0, 5), "%PDF-");
+    window->close();
+    settle();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(SheetWindowTest, PrintingTakesThePagesChosenInThePrintDialogAndACancelAbortsTheJob) {
+    fillHiraganaChart(dir.path());
+    QPointer<SheetPrintWindow> window =
+        openSheetPrinting(ScreenId::Hiragana, {}, dir.path(), nullptr);
+    ASSERT_NE(window, nullptr);
+    settle();
+    // A printer that writes its job to a file shows what reached the printer.
+    const fs::path job = dir.path() / "job.pdf";
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(job.string()));
+        printer.setFullPage(true);
+        printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2-4,16")));
+        printer.setPrintRange(QPrinter::PageRange);
+        EXPECT_TRUE(window->printOn(printer));
+    }
+    const std::string printed = contents(job);
+    EXPECT_NE(printed.find("/Count 4"), std::string::npos);
+    fs::remove(job);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(job.string()));
+        QTimer::singleShot(0, window, [&] {
+            if (auto *progress =
+                    window->findChild<QProgressDialog *>(QStringLiteral("sheetProgress")))
+                progress->cancel();
+        });
+        EXPECT_FALSE(window->printOn(printer));
+    }
+    EXPECT_EQ(contents(job).find("/Count 16"), std::string::npos);
+    window->close();
+    settle();
+}
+
+TEST_F(SheetWindowTest, AFailedSaveSaysWhyInAMessage) {
+    QPointer<SheetPrintWindow> window =
+        openSheetPrinting(ScreenId::Kanji1, {"山"}, dir.path(), nullptr);
+    ASSERT_NE(window, nullptr);
+    settle();
+    EXPECT_FALSE(window->saveAs(QString::fromStdString((dir.path() / "gone" / "山.pdf").string())));
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("保存できませんでした")));
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("フォルダーがありません")));
+    window->close();
+    settle();
+}
+
+TEST_F(SheetWindowTest, ACharacterThatCannotBePrintedIsNamedAndNothingOpens) {
+    struct Case {
+        ScreenId screen;
+        std::vector<std::string> characters;
+        const char *named;
+    };
+    const Case cases[] = {
+        {ScreenId::Kanji1, {"山", "あ"}, "「あ」"},   // not on the chart
+        {ScreenId::Hiragana, {"あ", "い"}, "「い」"}, // no stroke file
+        {ScreenId::Hiragana, {}, "「い」"},           // the first of the chart without one
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.named);
+        recorder.messages.clear();
+        EXPECT_EQ(openSheetPrinting(c.screen, c.characters, dir.path(), nullptr), nullptr);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_TRUE(recorder.messages[0].text.contains(QString::fromUtf8(c.named)))
+            << recorder.messages[0].text.toStdString();
+    }
+}
+
+TEST_F(SheetWindowTest, TheMenuPrintsEveryChartAndTheTwoChosenCharacters) {
+    Navigator navigator(dir.path());
+    QWidget *menu = navigator.openMenu();
+    auto *bar = menu->findChild<QMenuBar *>();
+    ASSERT_NE(bar, nullptr);
+    const QList<QAction *> items = bar->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[2]->objectName(), QStringLiteral("print"));
+    EXPECT_EQ(items[2]->text(), QStringLiteral("プリント(&P)"));
+    ASSERT_NE(items[2]->menu(), nullptr);
+    QStringList offered;
+    for (QAction *entry : items[2]->menu()->actions()) {
+        if (entry->isSeparator())
+            continue;
+        if (entry->menu())
+            for (QAction *choice : entry->menu()->actions())
+                offered << entry->text() + " " + choice->text() + " " + choice->objectName();
+        else
+            offered << entry->text() + " " + entry->objectName();
+    }
+    EXPECT_EQ(offered,
+              (QStringList{
+                  QStringLiteral("ひらがな この表の字をぜんぶ printHiragana"),
+                  QStringLiteral("ひらがな（行書体） この表の字をぜんぶ printGyoshoHiragana"),
+                  QStringLiteral("カタカナ（行書体） この表の字をぜんぶ printGyoshoKatakana"),
+                  QStringLiteral("漢字１ この表の字をぜんぶ printKanji1"),
+                  QStringLiteral("漢字２ この表の字をぜんぶ printKanji2"),
+                  QStringLiteral("登録した２文字 printChosen"),
+              }));
+
+    // Without a chosen pair: a message, no window.
+    menu->findChild<QAction *>(QStringLiteral("printChosen"))->trigger();
+    settle();
+    EXPECT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(menu->findChild<SheetPrintWindow *>(), nullptr);
+
+    ASSERT_TRUE(storeChosenChar(dir.path() / kFirstChosenFile, "山").ok);
+    ASSERT_TRUE(storeChosenChar(dir.path() / kSecondChosenFile, "山").ok);
+    menu->findChild<QAction *>(QStringLiteral("printChosen"))->trigger();
+    settle();
+    auto *window = menu->findChild<SheetPrintWindow *>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->pages().size(), 1u);
+    EXPECT_EQ(window->pages().front().bands.size(), 2u);
+    window->close();
+    settle();
+
+    fillHiraganaChart(dir.path());
+    menu->findChild<QAction *>(QStringLiteral("printHiragana"))->trigger();
+    settle();
+    window = menu->findChild<SheetPrintWindow *>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->pages().size(), 16u);
+    window->close();
+    settle();
+    navigator.endProgram();
+}

@@ -1,0 +1,89 @@
+// fudemaru-sheet: writes stroke-order practice sheets as a PDF, from the same stroke files the
+// screens animate.
+//
+//   fudemaru-sheet SCREEN [CHAR...] -o FILE.pdf
+//
+// SCREEN is hiragana, kanji1, kanji2, gyosho-hiragana, gyosho-katakana (the characters given, or
+// the whole chart) or two (the two chosen characters). Run it in the folder that holds DATA/ and,
+// optionally, "設定.dat" (the pen's thickness).
+#include "screens/screen_profile.h"
+#include "settings/settings_record.h"
+#include "sheets/sheet_layout.h"
+#include "sheets/sheet_painter.h"
+#include "sheets/sheet_source.h"
+#include "widgets/ui_common.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace fudemaru;
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: fudemaru-sheet "
+                         "hiragana|kanji1|kanji2|gyosho-hiragana|gyosho-katakana [CHAR...] "
+                         "-o FILE.pdf\n"
+                         "       fudemaru-sheet two -o FILE.pdf\n");
+    return 2;
+}
+
+int refuse(const std::string &message) {
+    std::fprintf(stderr, "fudemaru-sheet: %s\n", message.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // A tool without windows: it needs fonts, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ui::registerFontSubstitutions();
+
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string output;
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o") {
+            if (i + 1 == args.size() || !output.empty())
+                return usage();
+            output = args[++i];
+        } else {
+            words.push_back(args[i]);
+        }
+    }
+    if (output.empty() || words.empty())
+        return usage();
+    const ScreenProfile *screen = screenProfileByTraceName(words.front());
+    if (!screen)
+        return usage();
+    const std::vector<std::string> asked(words.begin() + 1, words.end());
+
+    const SheetSelection selection = selectSheetCharacters(*screen, asked, "");
+    if (!selection.ok)
+        return refuse(selection.message);
+
+    const SettingsReadResult settings = readSettingsFile(kSettingsFileName);
+    if (!settings.message.empty())
+        std::fprintf(stderr, "%s\n", settings.message.c_str());
+    const ReadingTable readings = readReadingTable(kReadingsFile);
+    std::vector<SheetCharacter> characters;
+    for (const std::string &character : selection.characters) {
+        SheetCharacterResult loaded =
+            loadSheetCharacter(*screen, "", character, settings.record, readings);
+        if (!loaded.ok)
+            return refuse(loaded.message);
+        characters.push_back(std::move(loaded.character));
+    }
+
+    const auto pages = layOutSheets(characters, sheetTitle(screen->id));
+    const ui::SheetWriteResult written = ui::writeSheetsPdf(output, pages);
+    if (written.outcome != ui::SheetOutcome::Done)
+        return refuse("\"" + output + "\" を書けませんでした: " + written.message.toStdString());
+    return 0;
+}
