@@ -117,8 +117,8 @@ void MainMenu::addPrintMenu(QMenuBar *bar) {
     // The chart of grades 3 to 6 prints one grade at a time: all 786 at once would be too many.
     QMenu *upper = print->addMenu(QStringLiteral("漢字３〜６"));
     for (int grade = kFirstUpperGrade; grade <= kLastUpperGrade; ++grade) {
-        QAction *one = upper->addAction(QString(QChar(u'０' + grade)) +
-                                        QStringLiteral("年の字をぜんぶ"));
+        QAction *one =
+            upper->addAction(QString(QChar(u'０' + grade)) + QStringLiteral("年の字をぜんぶ"));
         one->setObjectName(QStringLiteral("printKanji36Grade%1").arg(grade));
         connect(one, &QAction::triggered, this, [this, grade] {
             openSheetPrinting(ScreenId::Kanji36, gradeKanji(grade), navigator_.workDir(), this);

@@ -9,6 +9,7 @@
 #include "tools/databuilder/brush_font.h"
 #include "tools/databuilder/brush_report.h"
 #include "tools/databuilder/kanjivg.h"
+#include "tools/databuilder/phonemes.h"
 #include "tools/databuilder/readings.h"
 #include "tools/databuilder/stroke_output.h"
 #include "tools/databuilder/text_util.h"
@@ -42,6 +43,7 @@ constexpr char kSemiCursiveFolder[] = "行書体";
 constexpr char kCreditsName[] = "CREDITS.txt";
 constexpr char kReportName[] = "build-report.txt";
 constexpr char kBrushReportName[] = "brush-report.txt";
+constexpr char kReadingsName[] = "readings.tsv";
 
 // Counts finished work and prints "done / total" now and then.
 class Progress {
@@ -135,6 +137,8 @@ std::string fingerprint(const BuildInputs &inputs, const CharacterPlan &plan) {
     for (const std::string &c : kanjiVgCharacters(plan))
         add(c + hashFile(kanjiVgFile(inputs.kanjiVg, singleCodePoint(c))));
     add(hashFile(inputs.kanjidic));
+    add(hashFile(inputs.joyoReadings));
+    add(hashFile(inputs.schoolReadings));
     add(hashFile(inputs.speech.voice));
     add(hashFile(inputs.brushFont));
     add(fileIdentity(inputs.speech.program));
@@ -146,7 +150,7 @@ std::string fingerprint(const BuildInputs &inputs, const CharacterPlan &plan) {
 
 // Files a complete DATA/ holds, relative to it.
 std::vector<fs::path> expectedFiles(const CharacterPlan &plan) {
-    std::vector<fs::path> files{kCreditsName, kStampName, kBrushReportName};
+    std::vector<fs::path> files{kCreditsName, kStampName, kBrushReportName, kReadingsName};
     for (const std::string &c : plan.blockPrint)
         files.push_back(utf8Path(c + ".mem"));
     for (const std::string &c : allSemiCursive(plan))
@@ -193,6 +197,10 @@ std::vector<std::string> missingInputs(const BuildInputs &inputs, const Characte
     }
     if (!fs::is_regular_file(inputs.kanjidic, ec))
         missing.push_back("KANJIDIC2 " + pathText(inputs.kanjidic));
+    if (!fs::is_regular_file(inputs.joyoReadings, ec))
+        missing.push_back("常用漢字表の読み " + pathText(inputs.joyoReadings));
+    if (!fs::is_regular_file(inputs.schoolReadings, ec))
+        missing.push_back("漢字の読みの表 " + pathText(inputs.schoolReadings));
     if (::access(inputs.speech.program.c_str(), X_OK) != 0)
         missing.push_back("音声合成 Open JTalk " + pathText(inputs.speech.program));
     if (!fs::is_regular_file(inputs.speech.dictionary / "sys.dic", ec))
@@ -237,7 +245,11 @@ std::string credits(const BuildInputs &inputs, const std::string &kanjidicEditio
         << "\n"
            "  (nothing else of that package is used).\n"
            "\n"
-           "Kanji readings and stroke counts\n"
+           "Kanji readings (readings.tsv and the spoken readings)\n"
+           "  Chosen by 筆丸's developers from the readings of the 常用漢字表 (平成22年内閣告示\n"
+           "  第2号, Cabinet Notice No. 2 of 2010), a government notice, free of copyright.\n"
+           "\n"
+           "Kanji stroke counts\n"
            "  From KANJIDIC2 ("
         << kanjidicEdition
         << "), the property of the Electronic Dictionary Research and\n"
@@ -245,6 +257,84 @@ std::string credits(const BuildInputs &inputs, const std::string &kanjidicEditio
            "  Creative Commons Attribution-ShareAlike (CC BY-SA 3.0),\n"
            "  https://www.edrdg.org/edrdg/licence.html — from the Debian package kanjidic-xml.\n";
     return out.str();
+}
+
+struct Readings {
+    JoyoTable joyo;
+    ReadingTable school;
+    std::string error; // for the user: which table is unreadable or wrong, and why
+};
+
+// Both tables of readings, ours checked against the 常用漢字表 so no reading is made up.
+Readings loadReadings(const BuildInputs &inputs) {
+    Readings readings;
+    std::string text;
+    if (!readWholeFile(inputs.joyoReadings, text))
+        readings.error = "常用漢字表の読みを読めません: " + pathText(inputs.joyoReadings);
+    else if (readings.joyo = parseJoyoTable(text); !readings.joyo.ok)
+        readings.error = "常用漢字表の読みが壊れています: " + pathText(inputs.joyoReadings) + " (" +
+                         readings.joyo.error + ")";
+    else if (!readWholeFile(inputs.schoolReadings, text))
+        readings.error = "漢字の読みの表を読めません: " + pathText(inputs.schoolReadings);
+    else if (readings.school = parseReadingTable(text); !readings.school.ok)
+        readings.error = "漢字の読みの表が壊れています: " + pathText(inputs.schoolReadings) + " (" +
+                         readings.school.error + ")";
+    else if (const auto invented = readingsNotInJoyo(readings.school, readings.joyo);
+             !invented.empty()) {
+        readings.error = "漢字の読みの表に常用漢字表にない読みがあります:";
+        for (const std::string &r : invented)
+            readings.error += " " + r;
+    }
+    return readings;
+}
+
+// What is said for each spoken character, in the plan's order: kana as themselves, kanji as our
+// table says or, for a kanji it leaves out, by the 常用漢字表 rule.
+struct SpokenList {
+    std::vector<std::pair<std::string, std::string>> lines; // character, text
+    std::vector<std::string> fellBack;                      // kanji read by the rule
+    std::vector<std::string> unread;                        // kanji neither table knows
+};
+
+SpokenList spokenList(const CharacterPlan &plan, const Readings &readings) {
+    SpokenList list;
+    for (const std::string &c : plan.spokenKana)
+        list.lines.push_back({c, c});
+    for (const std::string &c : plan.spokenKanji) {
+        const ChosenReading chosen = chooseReading(c, readings.school, readings.joyo);
+        if (chosen.text.empty()) {
+            list.unread.push_back(c);
+            continue;
+        }
+        if (!chosen.fromTable)
+            list.fellBack.push_back(c);
+        list.lines.push_back({c, chosen.text});
+    }
+    return list;
+}
+
+// The texts the synthesiser did not say as written, each with what it said instead.
+std::vector<std::string> misspokenTexts(const SpokenList &spoken, const SpeechResult &speech) {
+    std::vector<std::string> wrong;
+    for (std::size_t i = 0; i < spoken.lines.size(); ++i) {
+        const auto &[c, text] = spoken.lines[i];
+        const WrittenPhonemes written = writtenPhonemes(text);
+        const Phonemes said = i < speech.phonemes.size() ? speech.phonemes[i] : Phonemes{};
+        if (!written.ok)
+            wrong.push_back(c + " (" + text + "): " + written.error);
+        else if (!saidAsWritten(written.phonemes, said))
+            wrong.push_back(c + " (" + text + "): 「" + phonemeText(written.phonemes) +
+                            "」のはずが「" + phonemeText(said) + "」");
+    }
+    return wrong;
+}
+
+// DATA/readings.tsv: one line per spoken character, CHARACTER<TAB>TEXT.
+std::string readingsListText(const SpokenList &spoken) {
+    std::string out;
+    for (const auto &[c, text] : spoken.lines)
+        out += c + "\t" + text + "\n";
+    return out;
 }
 
 template <typename T> T median(std::vector<T> values) {
@@ -258,6 +348,249 @@ std::string seconds(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// "設定.dat" with the default settings when the data folder has none; an error message, or empty.
+std::string writeDefaultSettings(const fs::path &dataDir) {
+    const fs::path settings = dataDir / utf8Path(kSettingsFileName);
+    std::error_code ec;
+    if (fs::exists(settings, ec) || fs::is_symlink(settings, ec))
+        return {};
+    const WriteResult written = writeSettingsFile(settings, SettingsRecord{});
+    return written.ok ? std::string() : written.message;
+}
+
+// The stroke counts and fidelity the builder reads from KANJIDIC2; an error message, or empty.
+std::string readKanjidic(const BuildInputs &inputs, const CharacterPlan &plan,
+                         KanjidicResult &kanjidic) {
+    std::set<std::string> kanjiWanted(plan.spokenKanji.begin(), plan.spokenKanji.end());
+    kanjiWanted.insert(plan.blockPrint.begin(), plan.blockPrint.end());
+    std::string xml, readError;
+    if (!readMaybeGzipped(inputs.kanjidic, xml, readError))
+        return "KANJIDIC2 を読めません: " + readError;
+    kanjidic = parseKanjidic(xml, kanjiWanted);
+    if (!kanjidic.ok)
+        return "KANJIDIC2 を読めません: " + kanjidic.error;
+    return {};
+}
+
+// Runs the synthesiser over its jobs in a thread of its own, beside the stroke steps.
+class BackgroundSpeech {
+public:
+    BackgroundSpeech(const Synthesiser &synth, const std::vector<SpeechJob> &jobs, int processes,
+                     Progress &progress)
+        : thread_([this, &synth, &jobs, processes, &progress] {
+              const auto from = Clock::now();
+              result_ = synthesise(synth, jobs, processes, [&] { progress.step(); });
+              seconds_ = secondsSince(from);
+          }) {}
+    ~BackgroundSpeech() { finish(); }
+    BackgroundSpeech(const BackgroundSpeech &) = delete;
+    BackgroundSpeech &operator=(const BackgroundSpeech &) = delete;
+
+    // Waits for the last job.
+    void finish() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    const SpeechResult &result() const { return result_; }
+    double seconds() const { return seconds_; }
+
+private:
+    SpeechResult result_;
+    double seconds_ = 0;
+    std::thread thread_;
+};
+
+// What the block-print step measured.
+struct BlockPrintFigures {
+    std::vector<std::pair<double, std::string>> deviations; // twips from KanjiVG's curve, by char
+    int mostSegments = 0;
+    std::string mostSegmentsChar;
+    std::vector<std::string> countMismatches;
+    int kanjiChecked = 0;
+    // The kanji apart from the kana, so the figures of the kanji charts stand on their own.
+    std::vector<std::pair<double, std::string>> kanjiDeviations;
+    std::vector<std::pair<int, std::string>> kanjiSegments;
+};
+
+// Writes the block-print stroke file of every character into `staging`; an error message, or
+// empty.
+std::string makeBlockPrint(const BuildInputs &inputs, const CharacterPlan &plan,
+                           const KanjidicResult &kanjidic, const fs::path &staging,
+                           Progress &progress, BlockPrintFigures &figures) {
+    for (const std::string &c : plan.blockPrint) {
+        const KanjiVgResult svg = loadKanjiVg(kanjiVgFile(inputs.kanjiVg, singleCodePoint(c)));
+        const BlockPrintGlyph glyph = svg.ok ? buildBlockPrint(svg.glyph) : BlockPrintGlyph{};
+        const std::string error = !svg.ok ? svg.error : !glyph.ok ? glyph.error : std::string();
+        if (!error.empty())
+            return "「" + c + "」の筆順データを作れません: " + error;
+        const std::string written =
+            replaceFileAtomically(staging / utf8Path(c + ".mem"), strokeFileText(glyph.records));
+        if (!written.empty())
+            return "ファイルを書けません: " + written;
+        figures.deviations.push_back({glyph.deviation, c});
+        if (glyph.segments > figures.mostSegments) {
+            figures.mostSegments = glyph.segments;
+            figures.mostSegmentsChar = c;
+        }
+        if (const auto found = kanjidic.kanji.find(c); found != kanjidic.kanji.end()) {
+            ++figures.kanjiChecked;
+            figures.kanjiDeviations.push_back({glyph.deviation, c});
+            figures.kanjiSegments.push_back({glyph.segments, c});
+            if (found->second.strokeCount != glyph.strokes)
+                figures.countMismatches.push_back(c + " (KanjiVG " + std::to_string(glyph.strokes) +
+                                                  ", KANJIDIC2 " +
+                                                  std::to_string(found->second.strokeCount) + ")");
+        }
+        progress.step();
+    }
+    return {};
+}
+
+// What the semi-cursive step measured.
+struct SemiCursiveFigures {
+    std::vector<std::pair<double, std::string>> paces; // model seconds at speed 3, by character
+    std::vector<KanaRow> brushRows;
+};
+
+// Writes the semi-cursive stroke file of every kana into `staging`, traced from the brush font;
+// an error message, or empty.
+std::string makeSemiCursive(const BuildInputs &inputs, const CharacterPlan &plan,
+                            const fs::path &staging, Progress &progress,
+                            SemiCursiveFigures &figures) {
+    const BrushFont font(inputs.brushFont);
+    if (!font.ok())
+        return font.error();
+    const std::set<std::string> katakana(plan.semiCursiveKatakana.begin(),
+                                         plan.semiCursiveKatakana.end());
+    for (const std::string &c : allSemiCursive(plan)) {
+        const bool isKatakana = katakana.contains(c);
+        const AnimatorProfile &animator =
+            isKatakana ? kGyoshoKatakanaAnimator : kGyoshoHiraganaAnimator;
+        const KanjiVgResult svg = loadKanjiVg(kanjiVgFile(inputs.kanjiVg, singleCodePoint(c)));
+        const TracedKana made =
+            svg.ok ? traceSemiCursive(svg.glyph, font, singleCodePoint(c), animator) : TracedKana{};
+        const std::string error = !svg.ok          ? svg.error
+                                  : !made.glyph.ok ? made.glyph.error
+                                                   : std::string();
+        if (!error.empty())
+            return "「" + c + "」の行書体データを作れません: " + error;
+        const std::string written =
+            replaceFileAtomically(staging / utf8Path(kSemiCursiveFolder) / utf8Path(c + ".mem"),
+                                  strokeFileText(made.glyph.records));
+        if (!written.empty())
+            return "ファイルを書けません: " + written;
+        figures.paces.push_back({made.glyph.modelSeconds, c});
+        figures.brushRows.push_back({c, isKatakana ? "か" : "行ひ", made});
+        progress.step();
+    }
+    return {};
+}
+
+// Whether the synthesiser made every file and said each text as written; an error message, or
+// empty.
+std::string speechError(const SpeechResult &speech, const SpokenList &spoken) {
+    if (!speech.ok)
+        return "読み上げの音声を作れません: " + speech.error;
+    const std::vector<std::string> misspoken = misspokenTexts(spoken, speech);
+    if (misspoken.empty())
+        return {};
+    std::string message = "読み上げの音声が書いたとおりに読んでいません:";
+    for (const std::string &m : misspoken)
+        message += "\n  - " + m;
+    return message;
+}
+
+struct BuildTimes {
+    double strokes = 0;
+    double speech = 0;
+    int speechProcesses = 0;
+    Clock::time_point started;
+};
+
+// The figures of a build, for DATA/build-report.txt.
+std::string reportText(const CharacterPlan &plan, const BlockPrintFigures &block,
+                       const SemiCursiveFigures &semi, const SpokenList &spoken,
+                       std::size_t speechFiles, const BuildTimes &times) {
+    std::ostringstream report;
+    report << "筆丸 data build report\n";
+    if (!block.deviations.empty()) {
+        std::vector<double> values;
+        for (const auto &d : block.deviations)
+            values.push_back(d.first);
+        const auto worst = *std::max_element(block.deviations.begin(), block.deviations.end());
+        report << "block print: " << plan.blockPrint.size()
+               << " characters; fidelity (largest distance from the KanjiVG curve, twips): max "
+               << seconds(worst.first) << " (" << worst.second << "), median "
+               << seconds(median(values)) << "; most segments " << block.mostSegments << " ("
+               << block.mostSegmentsChar << ")\n";
+        if (!block.kanjiDeviations.empty()) {
+            std::vector<double> kanjiValues;
+            for (const auto &d : block.kanjiDeviations)
+                kanjiValues.push_back(d.first);
+            const auto worstKanji =
+                *std::max_element(block.kanjiDeviations.begin(), block.kanjiDeviations.end());
+            const auto mostKanji =
+                *std::max_element(block.kanjiSegments.begin(), block.kanjiSegments.end());
+            const auto atBound =
+                std::count_if(block.kanjiSegments.begin(), block.kanjiSegments.end(),
+                              [](const auto &k) { return k.first == kBlockPrintSegments; });
+            report << "kanji: " << block.kanjiDeviations.size() << "; fidelity max "
+                   << seconds(worstKanji.first) << " (" << worstKanji.second << "), median "
+                   << seconds(median(kanjiValues)) << "; most segments " << mostKanji.first << " ("
+                   << mostKanji.second << "), " << atBound << " at the bound of "
+                   << kBlockPrintSegments << "\n";
+        }
+        report << "stroke counts: " << block.kanjiChecked - int(block.countMismatches.size())
+               << " of " << block.kanjiChecked << " kanji agree with KANJIDIC2";
+        for (const std::string &m : block.countMismatches)
+            report << "; differs: " << m;
+        report << "\n";
+    }
+    if (!semi.paces.empty()) {
+        const auto [fastest, slowest] = std::minmax_element(semi.paces.begin(), semi.paces.end());
+        report << "semi-cursive: " << semi.paces.size()
+               << " characters; model time at speed 3: " << seconds(fastest->first) << " s ("
+               << fastest->second << ") to " << seconds(slowest->first) << " s (" << slowest->second
+               << ")\n";
+        report << brushSummaryLines(summariseBrush(semi.brushRows));
+    }
+    report << "speech: " << speechFiles << " files, every one said as written (phonemes "
+           << "checked against the text)";
+    if (!spoken.fellBack.empty()) {
+        report << "; read by the 常用漢字表 rule, not in school-readings.tsv:";
+        for (const std::string &c : spoken.fellBack)
+            report << " " << c;
+    }
+    report << "\n";
+    report << "time: strokes " << seconds(times.strokes) << " s, speech " << seconds(times.speech)
+           << " s (" << times.speechProcesses << " at a time), whole build "
+           << seconds(secondsSince(times.started)) << " s\n";
+    return report.str();
+}
+
+// Puts the finished folder in place of DATA/: one atomic exchange when an old DATA/ is there;
+// an error message, or empty.
+std::string swapIn(const fs::path &staging, const fs::path &data) {
+    std::error_code ec;
+    if (fs::exists(data, ec)) {
+        if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, data.c_str(), RENAME_EXCHANGE) != 0)
+            return "DATA フォルダを入れ替えられません: " + pathText(data) + " (" +
+                   std::strerror(errno) + ")";
+        fs::remove_all(staging, ec); // now the old data
+        return {};
+    }
+    fs::rename(staging, data, ec);
+    if (ec)
+        return "DATA フォルダを置けません: " + pathText(data) + " (" + ec.message() + ")";
+    return {};
 }
 
 } // namespace
@@ -295,6 +628,51 @@ BuildInputs defaultInputs(const fs::path &nodeModules) {
     return inputs;
 }
 
+BuildOutcome checkAllReadings(const BuildInputs &inputs, const fs::path &scratch, int jobs,
+                              std::ostream &progressOut) {
+    BuildOutcome outcome;
+    const Readings readings = loadReadings(inputs);
+    if (!readings.error.empty()) {
+        outcome.message = readings.error;
+        return outcome;
+    }
+    CharacterPlan plan;
+    for (const auto &[kanji, reading] : readings.school.kanji)
+        plan.spokenKanji.push_back(kanji);
+    const SpokenList spoken = spokenList(plan, readings);
+    const fs::path dir = scratch / ("fudemaru-readings-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        outcome.message =
+            "作業用のフォルダを作れません: " + pathText(dir) + " (" + ec.message() + ")";
+        return outcome;
+    }
+    std::vector<SpeechJob> jobsToSay;
+    for (const auto &[c, text] : spoken.lines)
+        jobsToSay.push_back(
+            {synthesiserText(text), dir / utf8Path(c + ".wav"), c + " (" + text + ")"});
+    Progress progress(progressOut, static_cast<int>(jobsToSay.size()));
+    const SpeechResult speech =
+        synthesise(inputs.speech, jobsToSay, jobs, [&] { progress.step(); });
+    fs::remove_all(dir, ec);
+    if (!speech.ok) {
+        outcome.message = "読み上げの音声を作れません: " + speech.error;
+        return outcome;
+    }
+    const std::vector<std::string> misspoken = misspokenTexts(spoken, speech);
+    if (!misspoken.empty()) {
+        outcome.message = "読み上げの音声が書いたとおりに読んでいません:";
+        for (const std::string &m : misspoken)
+            outcome.message += "\n  - " + m;
+        return outcome;
+    }
+    outcome.status = BuildStatus::Built;
+    outcome.message = "漢字の読み " + std::to_string(spoken.lines.size()) +
+                      " 字は、どれも書いたとおりに読まれています";
+    return outcome;
+}
+
 fs::path defaultDataDir() {
     const char *xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && xdg[0] == '/')
@@ -305,8 +683,9 @@ fs::path defaultDataDir() {
 
 BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
                        std::ostream &progressOut) {
-    using Clock = std::chrono::steady_clock;
-    const auto started = Clock::now();
+    BuildTimes times;
+    times.started = Clock::now();
+    times.speechProcesses = options.jobs;
     const CharacterPlan &plan = options.plan;
     const fs::path data = options.dataDir / "DATA";
     const fs::path staging = options.dataDir / ".DATA.new";
@@ -317,14 +696,6 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
         outcome.status = BuildStatus::Failed;
         outcome.message = message;
         return outcome;
-    };
-    auto writeDefaultSettings = [&]() -> std::string {
-        const fs::path settings = options.dataDir / utf8Path(kSettingsFileName);
-        std::error_code ec;
-        if (fs::exists(settings, ec) || fs::is_symlink(settings, ec))
-            return {};
-        const WriteResult written = writeSettingsFile(settings, SettingsRecord{});
-        return written.ok ? std::string() : written.message;
     };
 
     std::error_code ec;
@@ -347,7 +718,7 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
 
     const std::string stamp = fingerprint(inputs, plan);
     if (!options.force && upToDate(data, plan, stamp)) {
-        const std::string settingsError = writeDefaultSettings();
+        const std::string settingsError = writeDefaultSettings(options.dataDir);
         if (!settingsError.empty())
             return fail(settingsError);
         outcome.status = BuildStatus::UpToDate;
@@ -362,201 +733,57 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
                     ")");
 
     // Readings first: the synthesiser runs in the background while the strokes are made.
-    std::set<std::string> kanjiWanted(plan.spokenKanji.begin(), plan.spokenKanji.end());
-    kanjiWanted.insert(plan.blockPrint.begin(), plan.blockPrint.end());
-    std::string xml, readError;
-    if (!readMaybeGzipped(inputs.kanjidic, xml, readError))
-        return fail("KANJIDIC2 を読めません: " + readError);
-    const KanjidicResult kanjidic = parseKanjidic(xml, kanjiWanted);
-    xml.clear();
-    if (!kanjidic.ok)
-        return fail("KANJIDIC2 を読めません: " + kanjidic.error);
-
-    std::vector<SpeechJob> speechJobs;
-    for (const std::string &c : plan.spokenKana)
-        speechJobs.push_back({kanaSpeechText(c), staging / utf8Path(c + ".wav"), c});
-    std::vector<std::string> noReading;
-    for (const std::string &c : plan.spokenKanji) {
-        const auto found = kanjidic.kanji.find(c);
-        const std::string text =
-            found == kanjidic.kanji.end() ? std::string() : kanjiSpeechText(found->second);
-        if (text.empty())
-            noReading.push_back(c);
-        else
-            speechJobs.push_back({text, staging / utf8Path(c + ".wav"), c + " (" + text + ")"});
-    }
-    if (!noReading.empty()) {
+    KanjidicResult kanjidic;
+    if (const std::string error = readKanjidic(inputs, plan, kanjidic); !error.empty())
+        return fail(error);
+    const Readings readings = loadReadings(inputs);
+    if (!readings.error.empty())
+        return fail(readings.error);
+    const SpokenList spoken = spokenList(plan, readings);
+    if (!spoken.unread.empty()) {
         std::string list;
-        for (const std::string &c : noReading)
+        for (const std::string &c : spoken.unread)
             list += c;
-        return fail("データを作れません。KANJIDIC2 に読みがありません: " + list);
+        return fail("データを作れません。常用漢字表に読みがありません: " + list);
     }
+    std::vector<SpeechJob> speechJobs;
+    for (const auto &[c, text] : spoken.lines)
+        speechJobs.push_back(
+            {synthesiserText(text), staging / utf8Path(c + ".wav"), c + " (" + text + ")"});
 
-    const std::vector<std::string> semiCursive = allSemiCursive(plan);
-    Progress progress(progressOut, static_cast<int>(plan.blockPrint.size() + semiCursive.size() +
-                                                    speechJobs.size()));
-    SpeechResult speech;
-    double speechSeconds = 0;
-    std::thread speaker([&] {
-        const auto from = Clock::now();
-        speech = synthesise(inputs.speech, speechJobs, options.jobs, [&] { progress.step(); });
-        speechSeconds = std::chrono::duration<double>(Clock::now() - from).count();
-    });
-    auto stopSpeaking = [&] { speaker.join(); };
+    Progress progress(
+        progressOut,
+        static_cast<int>(plan.blockPrint.size() + allSemiCursive(plan).size() + speechJobs.size()));
+    BackgroundSpeech speech(inputs.speech, speechJobs, options.jobs, progress);
 
-    // Block print.
     const auto strokesFrom = Clock::now();
-    std::vector<std::pair<double, std::string>> deviations;
-    int mostSegments = 0;
-    std::string mostSegmentsChar;
-    std::vector<std::string> countMismatches;
-    int kanjiChecked = 0;
-    // The kanji apart from the kana, so the figures of the kanji charts stand on their own.
-    std::vector<std::pair<double, std::string>> kanjiDeviations;
-    std::vector<std::pair<int, std::string>> kanjiSegments;
-    for (const std::string &c : plan.blockPrint) {
-        const KanjiVgResult svg = loadKanjiVg(kanjiVgFile(inputs.kanjiVg, singleCodePoint(c)));
-        const BlockPrintGlyph glyph = svg.ok ? buildBlockPrint(svg.glyph) : BlockPrintGlyph{};
-        const std::string error = !svg.ok ? svg.error : !glyph.ok ? glyph.error : std::string();
-        if (!error.empty()) {
-            stopSpeaking();
-            return fail("「" + c + "」の筆順データを作れません: " + error);
-        }
-        const std::string written =
-            replaceFileAtomically(staging / utf8Path(c + ".mem"), strokeFileText(glyph.records));
-        if (!written.empty()) {
-            stopSpeaking();
-            return fail("ファイルを書けません: " + written);
-        }
-        deviations.push_back({glyph.deviation, c});
-        if (glyph.segments > mostSegments) {
-            mostSegments = glyph.segments;
-            mostSegmentsChar = c;
-        }
-        if (const auto found = kanjidic.kanji.find(c); found != kanjidic.kanji.end()) {
-            ++kanjiChecked;
-            kanjiDeviations.push_back({glyph.deviation, c});
-            kanjiSegments.push_back({glyph.segments, c});
-            if (found->second.strokeCount != glyph.strokes)
-                countMismatches.push_back(c + " (KanjiVG " + std::to_string(glyph.strokes) +
-                                          ", KANJIDIC2 " +
-                                          std::to_string(found->second.strokeCount) + ")");
-        }
-        progress.step();
-    }
+    BlockPrintFigures block;
+    SemiCursiveFigures semi;
+    std::string strokeError = makeBlockPrint(inputs, plan, kanjidic, staging, progress, block);
+    if (strokeError.empty())
+        strokeError = makeSemiCursive(inputs, plan, staging, progress, semi);
+    times.strokes = secondsSince(strokesFrom);
+    speech.finish();
+    if (!strokeError.empty())
+        return fail(strokeError);
+    if (const std::string error = speechError(speech.result(), spoken); !error.empty())
+        return fail(error);
+    times.speech = speech.seconds();
 
-    // Semi-cursive: traced from the brush font.
-    const BrushFont font(inputs.brushFont);
-    if (!font.ok()) {
-        stopSpeaking();
-        return fail(font.error());
-    }
-    const std::set<std::string> katakana(plan.semiCursiveKatakana.begin(),
-                                         plan.semiCursiveKatakana.end());
-    std::vector<std::pair<double, std::string>> paces;
-    std::vector<KanaRow> brushRows;
-    for (const std::string &c : semiCursive) {
-        const bool isKatakana = katakana.contains(c);
-        const AnimatorProfile &animator =
-            isKatakana ? kGyoshoKatakanaAnimator : kGyoshoHiraganaAnimator;
-        const KanjiVgResult svg = loadKanjiVg(kanjiVgFile(inputs.kanjiVg, singleCodePoint(c)));
-        const TracedKana made =
-            svg.ok ? traceSemiCursive(svg.glyph, font, singleCodePoint(c), animator) : TracedKana{};
-        const std::string error = !svg.ok          ? svg.error
-                                  : !made.glyph.ok ? made.glyph.error
-                                                   : std::string();
-        if (!error.empty()) {
-            stopSpeaking();
-            return fail("「" + c + "」の行書体データを作れません: " + error);
-        }
-        const std::string written =
-            replaceFileAtomically(staging / utf8Path(kSemiCursiveFolder) / utf8Path(c + ".mem"),
-                                  strokeFileText(made.glyph.records));
-        if (!written.empty()) {
-            stopSpeaking();
-            return fail("ファイルを書けません: " + written);
-        }
-        paces.push_back({made.glyph.modelSeconds, c});
-        brushRows.push_back({c, isKatakana ? "か" : "行ひ", made});
-        progress.step();
-    }
-    const double strokeSeconds = std::chrono::duration<double>(Clock::now() - strokesFrom).count();
-
-    stopSpeaking();
-    if (!speech.ok)
-        return fail("読み上げの音声を作れません: " + speech.error);
-
-    // The figures of this build.
-    std::ostringstream report;
-    report << "筆丸 data build report\n";
-    if (!deviations.empty()) {
-        std::vector<double> values;
-        for (const auto &d : deviations)
-            values.push_back(d.first);
-        const auto worst = *std::max_element(deviations.begin(), deviations.end());
-        report << "block print: " << plan.blockPrint.size()
-               << " characters; fidelity (largest distance from the KanjiVG curve, twips): max "
-               << seconds(worst.first) << " (" << worst.second << "), median "
-               << seconds(median(values)) << "; most segments " << mostSegments << " ("
-               << mostSegmentsChar << ")\n";
-        if (!kanjiDeviations.empty()) {
-            std::vector<double> kanjiValues;
-            for (const auto &d : kanjiDeviations)
-                kanjiValues.push_back(d.first);
-            const auto worstKanji =
-                *std::max_element(kanjiDeviations.begin(), kanjiDeviations.end());
-            const auto mostKanji = *std::max_element(kanjiSegments.begin(), kanjiSegments.end());
-            const auto atBound =
-                std::count_if(kanjiSegments.begin(), kanjiSegments.end(),
-                              [](const auto &k) { return k.first == kBlockPrintSegments; });
-            report << "kanji: " << kanjiDeviations.size() << "; fidelity max "
-                   << seconds(worstKanji.first) << " (" << worstKanji.second << "), median "
-                   << seconds(median(kanjiValues)) << "; most segments " << mostKanji.first << " ("
-                   << mostKanji.second << "), " << atBound << " at the bound of "
-                   << kBlockPrintSegments << "\n";
-        }
-        report << "stroke counts: " << kanjiChecked - int(countMismatches.size()) << " of "
-               << kanjiChecked << " kanji agree with KANJIDIC2";
-        for (const std::string &m : countMismatches)
-            report << "; differs: " << m;
-        report << "\n";
-    }
-    if (!paces.empty()) {
-        const auto [fastest, slowest] = std::minmax_element(paces.begin(), paces.end());
-        report << "semi-cursive: " << semiCursive.size()
-               << " characters; model time at speed 3: " << seconds(fastest->first) << " s ("
-               << fastest->second << ") to " << seconds(slowest->first) << " s (" << slowest->second
-               << ")\n";
-        report << brushSummaryLines(summariseBrush(brushRows));
-    }
-    report << "speech: " << speechJobs.size() << " files\n";
-    report << "time: strokes " << seconds(strokeSeconds) << " s, speech " << seconds(speechSeconds)
-           << " s (" << options.jobs << " at a time), whole build "
-           << seconds(std::chrono::duration<double>(Clock::now() - started).count()) << " s\n";
-    outcome.report = report.str();
-
+    outcome.report = reportText(plan, block, semi, spoken, speechJobs.size(), times);
     for (const auto &[name, text] :
          {std::pair<const char *, std::string>{kCreditsName, credits(inputs, kanjidic.edition)},
           {kReportName, outcome.report},
-          {kBrushReportName, brushReportText(brushRows)},
+          {kReadingsName, readingsListText(spoken)},
+          {kBrushReportName, brushReportText(semi.brushRows)},
           {kStampName, stamp + "\n"}}) {
         const std::string written = replaceFileAtomically(staging / name, text);
         if (!written.empty())
             return fail("ファイルを書けません: " + written);
     }
-
-    // Swap the finished folder in: one atomic exchange when an old DATA/ is there.
-    if (fs::exists(data, ec)) {
-        if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, data.c_str(), RENAME_EXCHANGE) != 0)
-            return fail("DATA フォルダを入れ替えられません: " + pathText(data) + " (" +
-                        std::strerror(errno) + ")");
-        fs::remove_all(staging, ec); // now the old data
-    } else {
-        fs::rename(staging, data, ec);
-        if (ec)
-            return fail("DATA フォルダを置けません: " + pathText(data) + " (" + ec.message() + ")");
-    }
-    const std::string settingsError = writeDefaultSettings();
+    if (const std::string error = swapIn(staging, data); !error.empty())
+        return fail(error);
+    const std::string settingsError = writeDefaultSettings(options.dataDir);
     if (!settingsError.empty())
         return fail(settingsError);
     outcome.status = BuildStatus::Built;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/databuilder/readings.h"
 #include "tools/databuilder/speech.h"
 
 #include <filesystem>
@@ -15,7 +16,7 @@ struct CharacterPlan {
     std::vector<std::string> semiCursiveHiragana; // DATA/行書体/<c>.mem, drawn on 行ひ
     std::vector<std::string> semiCursiveKatakana; // DATA/行書体/<c>.mem, drawn on か
     std::vector<std::string> spokenKana;          // DATA/<c>.wav, read as themselves
-    std::vector<std::string> spokenKanji;         // DATA/<c>.wav, read from KANJIDIC2
+    std::vector<std::string> spokenKanji;         // DATA/<c>.wav, read as school-readings.tsv says
 };
 
 // The characters of the charts: block print for the hiragana and the kanji of grades 1 to 6,
@@ -27,6 +28,8 @@ struct BuildInputs {
     std::filesystem::path kanjidic; // KANJIDIC2 XML, gzip-compressed or not
     Synthesiser speech;
     std::filesystem::path brushFont; // the semi-cursive charts' brush font (TrueType)
+    std::filesystem::path joyoReadings = kJoyoReadingsFile;     // the 常用漢字表's readings
+    std::filesystem::path schoolReadings = kSchoolReadingsFile; // the readings we speak
 };
 
 // The inputs where set-up puts them: npm packages under `nodeModules`, Debian's KANJIDIC2, Open
@@ -56,6 +59,13 @@ struct BuildOutcome {
 // font's outlines, which needs a QGuiApplication (the offscreen platform will do).
 BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
                        std::ostream &progress);
+
+// Says the reading of every kanji of school-readings.tsv into a scratch folder under `scratch`
+// (removed afterwards), `jobs` at a time, and checks the phonemes as a build does: Built when
+// every text is said as written, Failed with each one that is not. For checking the whole
+// table before its kanji get charts of their own.
+BuildOutcome checkAllReadings(const BuildInputs &inputs, const std::filesystem::path &scratch,
+                              int jobs, std::ostream &progress);
 
 // The user's data folder: $XDG_DATA_HOME/fudemaru, or ~/.local/share/fudemaru.
 std::filesystem::path defaultDataDir();

@@ -1,5 +1,6 @@
 #include "tools/databuilder/readings.h"
 
+#include "base/utf8.h"
 #include "tools/databuilder/text_util.h"
 
 #include <QXmlStreamReader>
@@ -7,21 +8,52 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <map>
 
 namespace fudemaru::databuild {
 namespace {
 
-// A reading as spoken: okurigana joined on, prefix and suffix marks dropped.
-std::string spoken(std::string_view reading) {
-    std::string out;
-    for (char c : reading)
-        if (c != '.' && c != '-')
-            out += c;
-    return out;
+// The lines of a TSV text that are neither empty nor comments, split at tabs, each with its line
+// number.
+std::vector<std::pair<int, std::vector<std::string>>> tsvRows(std::string_view text) {
+    std::vector<std::pair<int, std::vector<std::string>>> rows;
+    int number = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++number;
+        if (line.empty() || line.front() == '#')
+            continue;
+        std::vector<std::string> fields;
+        std::size_t from = 0;
+        for (std::size_t tab; (tab = line.find('\t', from)) != std::string_view::npos;
+             from = tab + 1)
+            fields.emplace_back(line.substr(from, tab - from));
+        fields.emplace_back(line.substr(from));
+        rows.push_back({number, std::move(fields)});
+    }
+    return rows;
 }
 
-bool isAffixForm(std::string_view reading) {
-    return reading.find('-') != std::string_view::npos;
+bool isOnReading(std::string_view reading) {
+    const std::vector<std::string> chars = splitUtf8(reading);
+    return !chars.empty() && singleCodePoint(chars.front()) >= 0x30A1 &&
+           singleCodePoint(chars.front()) <= 0x30FA;
+}
+
+// Every character is kana of the one kind: katakana for an on reading, hiragana for a kun.
+bool isKanaOfKind(std::string_view reading, bool katakana) {
+    const char32_t low = katakana ? 0x30A1 : 0x3041, high = katakana ? 0x30FA : 0x3096;
+    for (const std::string &c : splitUtf8(reading)) {
+        const char32_t code = singleCodePoint(c);
+        if (code < low || code > high)
+            return false;
+    }
+    return !reading.empty();
 }
 
 } // namespace
@@ -96,24 +128,94 @@ bool readMaybeGzipped(const std::filesystem::path &file, std::string &out, std::
     return ok;
 }
 
-std::string kanjiSpeechText(const KanjiInfo &info) {
-    std::string kun;
-    const auto plain = std::find_if(info.kun.begin(), info.kun.end(),
-                                    [](const std::string &r) { return !isAffixForm(r); });
-    if (plain != info.kun.end())
-        kun = spoken(*plain);
-    else if (!info.kun.empty())
-        kun = spoken(info.kun.front());
-    const std::string on = info.on.empty() ? std::string() : spoken(info.on.front());
-    if (kun.empty())
-        return toKatakana(on);
-    if (on.empty())
-        return toKatakana(kun);
-    return toKatakana(kun + "、" + on);
+JoyoTable parseJoyoTable(std::string_view text) {
+    JoyoTable table;
+    for (const auto &[line, fields] : tsvRows(text)) {
+        if (fields.size() < 2 || singleCodePoint(fields[0]) == 0 || fields[1].empty() ||
+            !isKanaOfKind(fields[1], isOnReading(fields[1]))) {
+            table.ok = false;
+            table.error = "line " + std::to_string(line) + ": not kanji<TAB>reading";
+            return table;
+        }
+        table.readings[fields[0]].push_back(fields[1]);
+    }
+    if (table.readings.empty()) {
+        table.ok = false;
+        table.error = "no readings";
+    }
+    return table;
 }
 
-std::string kanaSpeechText(std::string_view kana) {
-    return toKatakana(kana);
+ReadingTable parseReadingTable(std::string_view text) {
+    ReadingTable table;
+    for (const auto &[line, fields] : tsvRows(text)) {
+        const bool wellFormed = fields.size() == 3 && singleCodePoint(fields[0]) != 0 &&
+                                !(fields[1].empty() && fields[2].empty()) &&
+                                (fields[1].empty() || isKanaOfKind(fields[1], false)) &&
+                                (fields[2].empty() || isKanaOfKind(fields[2], true));
+        const std::string where = "line " + std::to_string(line) + ": ";
+        if (!wellFormed) {
+            table.ok = false;
+            table.error = where + "not kanji<TAB>kun in hiragana<TAB>on in katakana";
+            return table;
+        }
+        if (!table.kanji.emplace(fields[0], KanjiReading{fields[1], fields[2]}).second) {
+            table.ok = false;
+            table.error = where + fields[0] + " is there twice";
+            return table;
+        }
+    }
+    return table;
+}
+
+std::vector<std::string> readingsNotInJoyo(const ReadingTable &table, const JoyoTable &joyo) {
+    std::vector<std::string> invented;
+    for (const auto &[kanji, reading] : table.kanji) {
+        const auto found = joyo.readings.find(kanji);
+        for (const std::string &r : {reading.kun, reading.on})
+            if (!r.empty() &&
+                (found == joyo.readings.end() ||
+                 std::find(found->second.begin(), found->second.end(), r) == found->second.end()))
+                invented.push_back(kanji + " " + r);
+    }
+    return invented;
+}
+
+KanjiReading joyoFallbackReading(const std::vector<std::string> &joyoReadings) {
+    KanjiReading reading;
+    for (const std::string &r : joyoReadings) {
+        std::string &slot = isOnReading(r) ? reading.on : reading.kun;
+        if (slot.empty())
+            slot = r;
+    }
+    return reading;
+}
+
+std::string spokenText(const KanjiReading &reading) {
+    if (reading.kun.empty() || reading.on.empty())
+        return reading.kun + reading.on;
+    return reading.kun + "、" + reading.on;
+}
+
+ChosenReading chooseReading(const std::string &kanji, const ReadingTable &table,
+                            const JoyoTable &joyo) {
+    if (const auto found = table.kanji.find(kanji); found != table.kanji.end())
+        return {spokenText(found->second), true};
+    if (const auto found = joyo.readings.find(kanji); found != joyo.readings.end())
+        return {spokenText(joyoFallbackReading(found->second)), false};
+    return {};
+}
+
+std::string synthesiserText(std::string_view spoken) {
+    // Texts the synthesiser says otherwise than written when fed in katakana, found by the
+    // build's phoneme check, and what it is fed instead: シュツ alone comes out "sh u cl", as
+    // if a word followed (しゅっ), while the hiragana しゅつ keeps the final "ts u".
+    static const std::map<std::string, std::string, std::less<>> adjusted{
+        {"でる、シュツ", "デル、しゅつ"},
+    };
+    if (const auto found = adjusted.find(spoken); found != adjusted.end())
+        return found->second;
+    return toKatakana(spoken);
 }
 
 } // namespace fudemaru::databuild

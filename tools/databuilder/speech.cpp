@@ -72,6 +72,7 @@ SpeechResult synthesise(const Synthesiser &synth, const std::vector<SpeechJob> &
     std::atomic<bool> failed{false};
     std::mutex lock;
     SpeechResult result;
+    result.phonemes.resize(work.size());
 
     auto worker = [&] {
         while (!failed) {
@@ -83,23 +84,34 @@ SpeechResult synthesise(const Synthesiser &synth, const std::vector<SpeechJob> &
             input.replace_extension(".txt");
             std::filesystem::path log = job.wav;
             log.replace_extension(".log");
+            std::filesystem::path trace = job.wav;
+            trace.replace_extension(".trace");
             std::string error;
+            Phonemes said;
             {
                 std::ofstream text(input, std::ios::binary);
                 text << job.text << '\n';
                 if (!text.flush())
                     error = "cannot write " + input.string();
             }
-            if (error.empty() &&
-                run({synth.program.string(), "-x", synth.dictionary.string(), "-m",
-                     synth.voice.string(), "-ow", job.wav.string(), input.string()},
-                    log, error) &&
-                !looksLikeWave(job.wav))
-                error = "no sound came out";
+            if (error.empty() && run({synth.program.string(), "-x", synth.dictionary.string(), "-m",
+                                      synth.voice.string(), "-ow", job.wav.string(), "-ot",
+                                      trace.string(), input.string()},
+                                     log, error)) {
+                std::string traceText;
+                if (!looksLikeWave(job.wav))
+                    error = "no sound came out";
+                else if (readWholeFile(trace, traceText))
+                    said = tracePhonemes(traceText);
+                if (error.empty() && said.empty())
+                    error = "no phonemes in the trace " + trace.string();
+            }
             std::error_code ec;
             std::filesystem::remove(input, ec);
             std::filesystem::remove(log, ec);
+            std::filesystem::remove(trace, ec);
             std::lock_guard guard(lock);
+            result.phonemes[index] = std::move(said);
             if (!error.empty() && !failed) {
                 failed = true;
                 result.ok = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/databuilder/phonemes.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,12 +24,14 @@ struct SpeechJob {
 
 struct SpeechResult {
     bool ok = true;
-    std::string error; // the first job that failed and why
+    std::string error;              // the first job that failed and why
+    std::vector<Phonemes> phonemes; // per job: what the synthesiser said, from its trace
 };
 
 // Runs the synthesiser once per job, `jobs` at a time. Each input text is written beside its
-// output as a .txt file, removed afterwards. `done` is called (from any thread, one call at a
-// time) after each finished job.
+// output as a .txt file, its trace (the phonemes said) as a .trace file, both removed
+// afterwards; a job whose trace holds no phonemes fails. `done` is called (from any thread, one
+// call at a time) after each finished job.
 SpeechResult synthesise(const Synthesiser &synth, const std::vector<SpeechJob> &work, int jobs,
                         const std::function<void()> &done);
 

@@ -29,15 +29,44 @@ void writeText(const fs::path &file, const std::string &text) {
 
 // A stand-in for Open JTalk: writes a RIFF/WAVE header, padding, and the text it was given, so a
 // test can see what would have been said.
-constexpr char kFakeSynthesiser[] = R"(#!/bin/sh
+// A stand-in for Open JTalk: writes a RIFF/WAVE header, padding, and the text it was given, so a
+// test can see what would have been said, and a trace of the phonemes of the texts it knows.
+constexpr char kFakeSynthesiser[] = R"sh(#!/bin/sh
 out=""
+trace=""
 while [ $# -gt 1 ]; do
-    if [ "$1" = "-ow" ]; then out="$2"; shift 2; else shift; fi
+    case "$1" in
+    -ow) out="$2"; shift 2 ;;
+    -ot) trace="$2"; shift 2 ;;
+    *) shift ;;
+    esac
 done
 printf 'RIFF\000\000\000\000WAVE' > "$out"
 head -c 2000 /dev/zero >> "$out"
 cat "$1" >> "$out"
-)";
+case "$(cat "$1")" in
+ア) said="a" ;;
+ヒトツ、イチ) said="h i t o ts u pau i ch I" ;;
+フタ、ニ) said="f u t a pau n i" ;;
+*) said="?" ;;
+esac
+{
+    echo "[Output label]"
+    for p in sil $said sil; do echo "0 1 xx^xx-$p+xx=xx/A:xx+xx"; done
+    echo
+} > "$trace"
+)sh";
+
+// Says every text as "a": sound, but not what it was asked to say.
+constexpr char kMumblingSynthesiser[] = R"sh(#!/bin/sh
+while [ $# -gt 1 ]; do
+    case "$1" in
+    -ow) printf 'RIFF\000\000\000\000WAVE' > "$2"; head -c 2000 /dev/zero >> "$2"; shift 2 ;;
+    -ot) printf '[Output label]\n0 1 xx^xx-a+xx=xx/A:xx\n\n' > "$2"; shift 2 ;;
+    *) shift ;;
+    esac
+done
+)sh";
 
 constexpr char kBrokenSynthesiser[] = "#!/bin/sh\necho 'voice data is broken' >&2\nexit 3\n";
 
@@ -246,6 +275,52 @@ TEST_F(BuilderTest, ReplacesALeftoverOfAnInterruptedBuild) {
     ASSERT_EQ(build().status, BuildStatus::Built);
     EXPECT_FALSE(fs::exists(options_.dataDir / ".DATA.new"));
     EXPECT_FALSE(fs::exists(data() / "junk"));
+}
+
+TEST_F(BuilderTest, ListsWhatIsSaidAndReadsAKanjiOurTableLeavesOutByTheJoyoRule) {
+    writeText(root_ / "joyo.tsv", "# joyo\n一\tイチ\t一番\t\n一\tひとつ\t一つ\t\n二\tニ\t二月\t\n"
+                                  "二\tふた\t二重\t\n二\tふたつ\t二つ\t\n");
+    writeText(root_ / "school.tsv", "# ours\n一\tひとつ\tイチ\n");
+    inputs_.joyoReadings = root_ / "joyo.tsv";
+    inputs_.schoolReadings = root_ / "school.tsv";
+    options_.plan.spokenKanji = {"一", "二"};
+    const BuildOutcome outcome = build();
+    ASSERT_EQ(outcome.status, BuildStatus::Built) << outcome.message;
+    // Kana as themselves, 二 by the rule: the first kun and the first on of the joyo table.
+    EXPECT_EQ(contents(data() / "readings.tsv"),
+              "あ\tあ\nア\tア\n一\tひとつ、イチ\n二\tふた、ニ\n");
+    EXPECT_NE(contents(data() / utf8Path("二.wav")).find("フタ、ニ\n"), std::string::npos);
+    EXPECT_NE(outcome.report.find("not in school-readings.tsv: 二\n"), std::string::npos)
+        << outcome.report;
+}
+
+TEST_F(BuilderTest, RefusesAReadingTheJoyoTableDoesNotGive) {
+    writeText(root_ / "school.tsv", "一\tひとつ\tイチ\n二\tふたり\tニ\n");
+    inputs_.schoolReadings = root_ / "school.tsv";
+    const BuildOutcome outcome = build();
+    EXPECT_EQ(outcome.status, BuildStatus::Failed);
+    EXPECT_NE(outcome.message.find("常用漢字表にない読みがあります: 二 ふたり"), std::string::npos)
+        << outcome.message;
+    EXPECT_FALSE(fs::exists(data()));
+
+    writeText(root_ / "school.tsv", "一\tヒトツ\tイチ\n");
+    const BuildOutcome malformed = build();
+    EXPECT_EQ(malformed.status, BuildStatus::Failed);
+    EXPECT_NE(malformed.message.find("school.tsv (line 1"), std::string::npos) << malformed.message;
+}
+
+TEST_F(BuilderTest, RefusesSpeechThatDoesNotSayTheTextAndKeepsTheOldData) {
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    const auto before = snapshot();
+    inputs_.speech.program = synthesiser("mumble.sh", kMumblingSynthesiser);
+    options_.force = true;
+    const BuildOutcome outcome = build();
+    EXPECT_EQ(outcome.status, BuildStatus::Failed);
+    EXPECT_NE(outcome.message.find("一 (ひとつ、イチ): 「h i t o ts u pau i ch i」のはずが「a」"),
+              std::string::npos)
+        << outcome.message;
+    EXPECT_EQ(outcome.message.find("ア (ア)"), std::string::npos) << outcome.message; // said right
+    EXPECT_EQ(snapshot(), before);
 }
 
 } // namespace

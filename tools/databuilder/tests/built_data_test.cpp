@@ -10,8 +10,10 @@
 #include "tools/databuilder/brush_font.h"
 #include "tools/databuilder/builder.h"
 #include "tools/databuilder/kanjivg.h"
+#include "tools/databuilder/phonemes.h"
 #include "tools/databuilder/readings.h"
 #include "tools/databuilder/simplify.h"
+#include "tools/databuilder/speech.h"
 #include "tools/databuilder/stroke_output.h"
 #include "tools/databuilder/text_util.h"
 #include "tools/databuilder/traced_brush.h"
@@ -24,6 +26,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace fudemaru::databuild {
 namespace {
@@ -435,6 +438,85 @@ TEST(BuiltData, CreditsAndFirstSettingsAreThere) {
     const SettingsReadResult settings =
         readSettingsFile(fs::path(FUDEMARU_TEST_DATA_DIR) / utf8Path(kSettingsFileName));
     EXPECT_EQ(settings.status, SettingsStatus::Ok);
+}
+
+struct ReadingTables {
+    JoyoTable joyo;
+    ReadingTable school;
+};
+
+ReadingTables readingTables() {
+    ReadingTables t;
+    std::string text;
+    EXPECT_TRUE(readWholeFile(kInputs.joyoReadings, text));
+    t.joyo = parseJoyoTable(text);
+    EXPECT_TRUE(readWholeFile(kInputs.schoolReadings, text));
+    t.school = parseReadingTable(text);
+    return t;
+}
+
+TEST(BuiltData, TheReadingsListIsWhatTheSoundFilesSay) {
+    const CharacterPlan plan = chartPlan();
+    const ReadingTables tables = readingTables();
+    std::string expected;
+    for (const std::string &c : plan.spokenKana)
+        expected += c + "\t" + c + "\n";
+    for (const std::string &c : plan.spokenKanji)
+        expected += c + "\t" + chooseReading(c, tables.school, tables.joyo).text + "\n";
+    std::string list;
+    ASSERT_TRUE(readWholeFile(kData / "readings.tsv", list));
+    EXPECT_EQ(list, expected);
+
+    // Said again from the listed text as the builder feeds it, the sound is the same, byte for
+    // byte: kana that could be particles, counting forms, on alone, and the adjusted シュツ.
+    std::map<std::string, std::string> listed;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);)
+        listed[line.substr(0, line.find('\t'))] = line.substr(line.find('\t') + 1);
+    // Its own folder: other checkouts may run this test at the same time.
+    const fs::path dir =
+        fs::path(testing::TempDir()) / ("readings-again-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<SpeechJob> jobs;
+    for (const char *c : {"は", "を", "ン", "二", "三", "食", "番", "出"})
+        jobs.push_back({synthesiserText(listed.at(c)), dir / utf8Path(std::string(c) + ".wav"), c});
+    const SpeechResult again = synthesise(kInputs.speech, jobs, 2, nullptr);
+    ASSERT_TRUE(again.ok) << again.error;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        SCOPED_TRACE(jobs[i].label + " " + listed.at(jobs[i].label));
+        std::string built, made;
+        ASSERT_TRUE(readWholeFile(kData / utf8Path(jobs[i].label + ".wav"), built));
+        ASSERT_TRUE(readWholeFile(jobs[i].wav, made));
+        EXPECT_TRUE(built == made);
+        const WrittenPhonemes written = writtenPhonemes(listed.at(jobs[i].label));
+        EXPECT_TRUE(saidAsWritten(written.phonemes, again.phonemes[i]))
+            << phonemeText(again.phonemes[i]);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(BuiltData, EveryKanjiOfTheSixSchoolGradesIsInOurTable) {
+    const ReadingTables tables = readingTables();
+    std::set<std::string> joyoKanji;
+    for (const auto &[kanji, readings] : tables.joyo.readings)
+        joyoKanji.insert(kanji);
+    std::string xml, error;
+    ASSERT_TRUE(readMaybeGzipped(kInputs.kanjidic, xml, error)) << error;
+    const KanjidicResult dic = parseKanjidic(xml, joyoKanji);
+    ASSERT_TRUE(dic.ok) << dic.error;
+    int schoolKanji = 0;
+    std::string byTheRule;
+    for (const auto &[kanji, info] : dic.kanji) {
+        if (info.grade < 1 || info.grade > 6)
+            continue;
+        ++schoolKanji;
+        if (!chooseReading(kanji, tables.school, tables.joyo).fromTable)
+            byTheRule += kanji;
+    }
+    EXPECT_EQ(schoolKanji, 1026); // the grades as allotted from 2020
+    // The kanji read by the 常用漢字表 rule rather than chosen by hand: none.
+    EXPECT_EQ(byTheRule, "");
 }
 
 } // namespace
