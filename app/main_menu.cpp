@@ -111,7 +111,7 @@ void MainMenu::addPrintMenu(QMenuBar *bar) {
         QAction *all = sub->addAction(QStringLiteral("この表の字をぜんぶ"));
         all->setObjectName(QString::fromUtf8(chart.name));
         connect(all, &QAction::triggered, this, [this, screen = chart.screen] {
-            openSheetPrinting(screen, {}, navigator_.workDir(), this);
+            openSheetPrinting(screen, {}, navigator_.workDir(), navigator_.dataDir(), this);
         });
     }
     // The chart of grades 3 to 6 prints one grade at a time: all 786 at once would be too many.
@@ -127,8 +127,9 @@ void MainMenu::addPrintMenu(QMenuBar *bar) {
     print->addSeparator();
     QAction *chosen = print->addAction(QStringLiteral("登録した２文字"));
     chosen->setObjectName(QStringLiteral("printChosen"));
-    connect(chosen, &QAction::triggered, this,
-            [this] { openSheetPrinting(ScreenId::Two, {}, navigator_.workDir(), this); });
+    connect(chosen, &QAction::triggered, this, [this] {
+        openSheetPrinting(ScreenId::Two, {}, navigator_.workDir(), navigator_.dataDir(), this);
+    });
 }
 
 MainMenu::MainMenu(Navigator &navigator, QWidget *parent) : QWidget(parent), navigator_(navigator) {

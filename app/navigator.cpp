@@ -14,7 +14,10 @@
 namespace fudemaru::ui {
 
 Navigator::Navigator(std::filesystem::path workDir, QObject *parent)
-    : QObject(parent), workDir_(std::move(workDir)) {
+    : Navigator(workDir, workDir, parent) {}
+
+Navigator::Navigator(std::filesystem::path workDir, std::filesystem::path dataDir, QObject *parent)
+    : QObject(parent), workDir_(std::move(workDir)), dataDir_(std::move(dataDir)) {
     // The navigator decides when the last window has gone: between closing one practice screen
     // and showing the next, no window is open, and that must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);

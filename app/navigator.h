@@ -22,10 +22,14 @@ class Navigator : public QObject {
 public:
     // `workDir` holds "DATA/" and the settings and chosen-character files.
     explicit Navigator(std::filesystem::path workDir, QObject *parent = nullptr);
+    // The settings and chosen-character files in `workDir`, "DATA/" in `dataDir`.
+    Navigator(std::filesystem::path workDir, std::filesystem::path dataDir,
+              QObject *parent = nullptr);
     // Deletes every window still open.
     ~Navigator() override;
 
     const std::filesystem::path &workDir() const { return workDir_; }
+    const std::filesystem::path &dataDir() const { return dataDir_; }
 
     // Closes `from` (none at start-up), then shows a new main menu.
     QWidget *openMenu(QWidget *from = nullptr);
@@ -54,6 +58,7 @@ private:
     void checkLastWindow();
 
     std::filesystem::path workDir_;
+    std::filesystem::path dataDir_;
     std::vector<QPointer<QWidget>> windows_;
     bool ended_ = false;
     bool checkPending_ = false;

@@ -9,9 +9,7 @@
 #include <unistd.h>
 
 namespace fudemaru {
-namespace {
 
-// The common reasons in the user's words, the system's own text for the rest.
 std::string systemReason(int error) {
     switch (error) {
     case EACCES:
@@ -31,6 +29,8 @@ std::string systemReason(int error) {
         return std::strerror(error);
     }
 }
+
+namespace {
 
 bool writeAll(int fd, std::string_view bytes) {
     std::size_t done = 0;

@@ -6,6 +6,10 @@
 
 namespace fudemaru {
 
+// The reason for a failed file operation with errno `error`: the common ones in the user's
+// words, the system's own text for the rest.
+std::string systemReason(int error);
+
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over
 // `path`, so readers see either the old file whole or the new one whole. On failure returns the
 // system's reason (empty on success) and removes the temporary file.

@@ -105,7 +105,30 @@ const ChartLayout kLayouts[] = {
      std::nullopt},
 };
 
+struct PracticePlace {
+    ChartId chart;
+    Place place;
+};
+
+// In the strip above the canvas that no control of the chart uses.
+const PracticePlace kPracticePlaces[] = {
+    {ChartId::Hiragana, {6960, 240, 1215, 495}},
+    {ChartId::Kanji1, {5400, 120, 1215, 495}},
+    {ChartId::Kanji2, {5760, 600, 1215, 495}},
+    // Where Form6 has it, measured from the canvas.
+    {ChartId::Kanji36, {7800, 480, 1215, 495}},
+    {ChartId::GyoshoHiragana, {6960, 600, 1215, 495}},
+    {ChartId::GyoshoKatakana, {6960, 480, 1215, 495}},
+};
+
 } // namespace
+
+Place practiceButtonPlace(ChartId chart) {
+    for (const PracticePlace &entry : kPracticePlaces)
+        if (entry.chart == chart)
+            return entry.place;
+    throw std::out_of_range("no practice button for this chart");
+}
 
 const ChartLayout &chartLayout(ChartId chart) {
     for (const ChartLayout &layout : kLayouts)

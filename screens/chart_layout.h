@@ -42,4 +42,7 @@ struct ChartLayout {
 
 const ChartLayout &chartLayout(ChartId chart);
 
+// Where the "れんしゅう" button lies: free space near the top, left of the top buttons.
+Place practiceButtonPlace(ChartId chart);
+
 } // namespace fudemaru::ui

@@ -2,9 +2,11 @@
 
 #include "animation/canvas_widget.h"
 #include "app/navigator.h"
+#include "practice/practice_window.h"
 #include "screens/chosen_chars.h"
 #include "widgets/ui_common.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -15,7 +17,8 @@ namespace fudemaru::ui {
 
 ChartScreen::ChartScreen(ChartId chart, Navigator &navigator, QWidget *parent)
     : PracticeScreen(navigator, chartLayout(chart).objectName, chartLayout(chart).caption, parent),
-      layout_(chartLayout(chart)), session_(screenProfile(layout_.screen), navigator.workDir()) {
+      layout_(chartLayout(chart)),
+      session_(screenProfile(layout_.screen), navigator.workDir(), navigator.dataDir()) {
     const Place &area = layout_.canvas;
     canvas_ = new CanvasWidget(area.width, area.height, layout_.background, this);
     canvas_->setObjectName(QStringLiteral("Picture1"));
@@ -55,6 +58,8 @@ ChartScreen::ChartScreen(ChartId chart, Navigator &navigator, QWidget *parent)
               [this] { navigator_.openMenu(this); });
     addButton("Command6", QStringLiteral("終　了"), layout_.end, commandFont,
               [this] { navigator_.endProgram(); });
+    addButton("CommandPractice", QStringLiteral("れんしゅう"), practiceButtonPlace(chart),
+              commandFont, [this] { openPractice(); });
     if (layout_.kanji) {
         const KanjiControls &kanji = *layout_.kanji;
         addButton("Command7", QStringLiteral("２文字"), kanji.twoCharacters, commandFont,
@@ -91,6 +96,28 @@ void ChartScreen::showGrade(int grade) {
         button->setVisible(buttonGrade == grade);
     for (std::size_t i = 0; i < gradeButtons_.size(); ++i)
         gradeButtons_[i]->setChecked(int(i) + kFirstUpperGrade == grade);
+}
+
+void ChartScreen::openPractice() {
+    if (session_.currentChar().empty()) {
+        tell(QStringLiteral("れんしゅう"), QStringLiteral("さきに もじを えらんでね"));
+        return;
+    }
+    if (!practice_)
+        practice_ = new PracticeWindow(chart(), navigator_.workDir(), this);
+    practice_->setCharacter(QString::fromStdString(session_.currentChar()));
+    if (!practice_)
+        return;
+    practice_->show();
+    practice_->raise();
+    practice_->activateWindow();
+}
+
+void ChartScreen::closeEvent(QCloseEvent *event) {
+    // The practice window belongs to this chart and goes with it.
+    if (practice_)
+        practice_->close();
+    PracticeScreen::closeEvent(event);
 }
 
 void ChartScreen::storeChosen(int slot) {

@@ -7,8 +7,8 @@
 namespace fudemaru {
 namespace {
 
-std::string relativeOrUnder(const std::filesystem::path& workDir, const std::string& relative) {
-    return workDir.empty() ? relative : (workDir / relative).generic_string();
+std::string relativeOrUnder(const std::filesystem::path& folder, const std::string& relative) {
+    return folder.empty() ? relative : (folder / relative).generic_string();
 }
 
 // 呼び出し: the stroke file into the table, then 補正 where the screen centres its glyphs.
@@ -26,8 +26,8 @@ bool loadCharacter(const ScreenProfile& profile, const std::filesystem::path& st
 }
 
 // The spoken reading always lies in DATA/, on every screen.
-std::string readingPath(const std::filesystem::path& workDir, std::string_view character) {
-    return relativeOrUnder(workDir, "DATA/" + std::string(character) + ".wav");
+std::string readingPath(const std::filesystem::path& dataDir, std::string_view character) {
+    return relativeOrUnder(dataDir, "DATA/" + std::string(character) + ".wav");
 }
 
 bool animateInto(const StrokeTable& table, const SettingsRecord& settings,
@@ -43,7 +43,12 @@ bool animateInto(const StrokeTable& table, const SettingsRecord& settings,
 } // namespace
 
 ChartSession::ChartSession(const ScreenProfile& profile, std::filesystem::path workDir)
-    : profile_(profile), workDir_(std::move(workDir)), table_(profile.family) {}
+    : ChartSession(profile, workDir, workDir) {}
+
+ChartSession::ChartSession(const ScreenProfile& profile, std::filesystem::path workDir,
+                           std::filesystem::path dataDir)
+    : profile_(profile), workDir_(std::move(workDir)), dataDir_(std::move(dataDir)),
+      table_(profile.family) {}
 
 SettingsReadResult ChartSession::loadSettings() {
     SettingsReadResult read = readSettingsFile(workDir_ / kSettingsFileName);
@@ -52,11 +57,11 @@ SettingsReadResult ChartSession::loadSettings() {
 }
 
 std::filesystem::path ChartSession::strokeFilePath(std::string_view character) const {
-    return relativeOrUnder(workDir_, profile_.strokeFolder + std::string(character) + ".mem");
+    return relativeOrUnder(dataDir_, profile_.strokeFolder + std::string(character) + ".mem");
 }
 
 std::string ChartSession::soundPath(std::string_view character) const {
-    return readingPath(workDir_, character);
+    return readingPath(dataDir_, character);
 }
 
 PipelineResult ChartSession::click(std::string_view character) {
@@ -73,7 +78,12 @@ PipelineResult ChartSession::click(std::string_view character) {
 }
 
 TwoCharacterSession::TwoCharacterSession(std::filesystem::path workDir)
-    : workDir_(std::move(workDir)), table_(StrokeFamily::BlockPrint) {}
+    : TwoCharacterSession(workDir, workDir) {}
+
+TwoCharacterSession::TwoCharacterSession(std::filesystem::path workDir,
+                                         std::filesystem::path dataDir)
+    : workDir_(std::move(workDir)), dataDir_(std::move(dataDir)), table_(StrokeFamily::BlockPrint) {
+}
 
 SettingsReadResult TwoCharacterSession::loadSettings() {
     SettingsReadResult read = readSettingsFile(workDir_ / kSettingsFileName);
@@ -90,7 +100,7 @@ bool TwoCharacterSession::loadChosen(const char* fileName, PipelineResult& resul
     }
     currentChar_ = chosen.character;
     const ScreenProfile& profile = screenProfile(ScreenId::Two);
-    const auto strokeFile = relativeOrUnder(workDir_, "DATA/" + currentChar_ + ".mem");
+    const auto strokeFile = relativeOrUnder(dataDir_, "DATA/" + currentChar_ + ".mem");
     if (loadCharacter(profile, strokeFile, table_, result))
         return true;
     result.error += "\n別の漢字をえらんで登録しなおしてください。";
@@ -109,7 +119,7 @@ PipelineResult TwoCharacterSession::run() {
     if (!animateInto(table_, settings_, *profile.animator, state_, result))
         return result;
     if (settings_.sound())
-        result.calls.sound(readingPath(workDir_, currentChar_));
+        result.calls.sound(readingPath(dataDir_, currentChar_));
     characterPause(profile.animator->offCanvasX, result.calls);
 
     if (!loadChosen(kSecondChosenFile, result))
@@ -117,7 +127,7 @@ PipelineResult TwoCharacterSession::run() {
     if (!animateInto(table_, settings_, *profile.secondAnimator, state_, result))
         return result;
     if (settings_.sound())
-        result.calls.sound(readingPath(workDir_, currentChar_));
+        result.calls.sound(readingPath(dataDir_, currentChar_));
     return result;
 }
 

@@ -21,10 +21,13 @@ struct PipelineResult {
 };
 
 // The state one chart screen instance owns: current character, stroke table, settings copy and
-// the animator's carried-over state. `workDir` is where "DATA/" and the settings file live.
+// the animator's carried-over state. `workDir` is where the settings file lives, `dataDir` the
+// folder that holds "DATA/" (the work folder unless the program found DATA/ elsewhere).
 class ChartSession {
 public:
     ChartSession(const ScreenProfile& profile, std::filesystem::path workDir);
+    ChartSession(const ScreenProfile& profile, std::filesystem::path workDir,
+                 std::filesystem::path dataDir);
 
     // 設定呼び出し: reads the settings file into this screen's copy.
     SettingsReadResult loadSettings();
@@ -41,12 +44,13 @@ public:
     const ScreenProfile& profile() const { return profile_; }
 
     std::filesystem::path strokeFilePath(std::string_view character) const;
-    // The reading's path as the player opens it (relative when workDir is empty).
+    // The reading's path as the player opens it (relative when dataDir is empty).
     std::string soundPath(std::string_view character) const;
 
 private:
     const ScreenProfile& profile_;
     std::filesystem::path workDir_;
+    std::filesystem::path dataDir_;
     SettingsRecord settings_;
     StrokeTable table_;
     AnimatorState state_;
@@ -57,6 +61,8 @@ private:
 class TwoCharacterSession {
 public:
     explicit TwoCharacterSession(std::filesystem::path workDir);
+    // Chosen-character and settings files in `workDir`, stroke files and readings in `dataDir`.
+    TwoCharacterSession(std::filesystem::path workDir, std::filesystem::path dataDir);
 
     SettingsReadResult loadSettings();
     void setSettings(const SettingsRecord& settings) { settings_ = settings; }
@@ -72,6 +78,7 @@ private:
     bool loadChosen(const char* fileName, PipelineResult& result);
 
     std::filesystem::path workDir_;
+    std::filesystem::path dataDir_;
     SettingsRecord settings_;
     StrokeTable table_;
     AnimatorState state_;

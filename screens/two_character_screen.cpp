@@ -45,7 +45,8 @@ const Caption kCaptions[] = {
 } // namespace
 
 TwoCharacterScreen::TwoCharacterScreen(Navigator &navigator, QWidget *parent)
-    : PracticeScreen(navigator, "Form8", "漢字２文字描画", parent), session_(navigator.workDir()) {
+    : PracticeScreen(navigator, "Form8", "漢字２文字描画", parent),
+      session_(navigator.workDir(), navigator.dataDir()) {
     addButton("Command1", QStringLiteral("繰り返す"), {480, 240, 1695, 375},
               screenFont(kGothicFont, 15.75), [this] { runSequence(); });
     addButton("Command2", QStringLiteral("メニュー"), {9960, 360, 1335, 375},

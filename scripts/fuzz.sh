@@ -11,7 +11,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYP
 cmake --build "$build_dir" -j "$(nproc)" >/dev/null
 
 status=0
-for target in stroke_reader settings_reader chosen_reader click_pipeline; do
+for target in stroke_reader settings_reader chosen_reader click_pipeline written_strokes; do
     work=$(mktemp -d)
     cp -r "$root/tests/fuzz/corpus/$target/." "$work/"
     artifacts=$root/tests/fuzz/regressions/$target/

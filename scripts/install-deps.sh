@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages 筆丸 needs to build, test and run. Quick when all are present.
+# Installs the Debian packages 筆丸 needs to build, test, package and run. Quick when all are
+# present.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
     fonts-ipafont-gothic fonts-kouzan-mouhitsu
     open-jtalk open-jtalk-mecab-naist-jdic kanjidic-xml zlib1g-dev
     poppler-utils
+    dpkg-dev file desktop-file-utils appstream
 )
 # Node.js with npm may come from elsewhere; only ask Debian for it when it is missing.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

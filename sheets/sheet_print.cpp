@@ -150,6 +150,12 @@ void SheetPrintWindow::askAndPrint() {
 
 SheetPrintWindow *openSheetPrinting(ScreenId screen, const std::vector<std::string> &characters,
                                     const std::filesystem::path &workDir, QWidget *parent) {
+    return openSheetPrinting(screen, characters, workDir, workDir, parent);
+}
+
+SheetPrintWindow *openSheetPrinting(ScreenId screen, const std::vector<std::string> &characters,
+                                    const std::filesystem::path &workDir,
+                                    const std::filesystem::path &dataDir, QWidget *parent) {
     const ScreenProfile &profile = screenProfile(screen);
     const SheetSelection selection = selectSheetCharacters(profile, characters, workDir);
     if (!selection.ok) {
@@ -157,11 +163,11 @@ SheetPrintWindow *openSheetPrinting(ScreenId screen, const std::vector<std::stri
         return nullptr;
     }
     const SettingsRecord settings = readSettingsFile(workDir / kSettingsFileName).record;
-    const ReadingTable readings = readReadingTable(workDir / kReadingsFile);
+    const ReadingTable readings = readReadingTable(dataDir / kReadingsFile);
     std::vector<SheetCharacter> loaded;
     for (const std::string &character : selection.characters) {
         SheetCharacterResult sheet =
-            loadSheetCharacter(profile, workDir, character, settings, readings);
+            loadSheetCharacter(profile, dataDir, character, settings, readings);
         if (!sheet.ok) {
             showMessage(parent, kMessageTitle, QString::fromStdString(sheet.message));
             return nullptr;

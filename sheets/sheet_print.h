@@ -51,5 +51,9 @@ private:
 // (nullptr). This is the one way in for every "プリント" of the program.
 SheetPrintWindow *openSheetPrinting(ScreenId screen, const std::vector<std::string> &characters,
                                     const std::filesystem::path &workDir, QWidget *parent);
+// The same with the settings and chosen characters in `workDir` and "DATA/" in `dataDir`.
+SheetPrintWindow *openSheetPrinting(ScreenId screen, const std::vector<std::string> &characters,
+                                    const std::filesystem::path &workDir,
+                                    const std::filesystem::path &dataDir, QWidget *parent);
 
 } // namespace fudemaru::ui

@@ -1,6 +1,7 @@
 #include "base/atomic_file.h"
 #include "screens/charts.h"
 #include "screens/chosen_chars.h"
+#include "screens/data_folders.h"
 #include "screens/practice_session.h"
 #include "test_support.h"
 
@@ -286,4 +287,124 @@ TEST(TwoCharacterSession, MissingOrBadChoicesStopWithAdvice) {
         EXPECT_NE(result.error.find("登録"), std::string::npos) << result.error;
         EXPECT_EQ(kindsOf(result.calls), c.drawn);
     }
+}
+
+TEST(DataFolders, TheWorkFoldersDataWinsOverTheInstalledData) {
+    struct Case {
+        const char* name;
+        const char* workData; // "dir", "empty", "file" or nullptr: what DATA is in the work folder
+        const char* installedData; // the same for the installed folder; "none": no such folder
+        bool expectInstalled;
+    };
+    const Case cases[] = {
+        {"both hold DATA/: the user's own wins", "dir", "dir", false},
+        {"an empty DATA/ of the user's still wins", "empty", "dir", false},
+        {"only the installed folder holds DATA/", nullptr, "dir", true},
+        {"a file called DATA is no data folder", "file", "dir", true},
+        {"neither: missing files are named in the work folder", nullptr, nullptr, false},
+        {"installed DATA is a file", nullptr, "file", false},
+        {"no installed folder at all", nullptr, "none", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir root("folders");
+        const fs::path work = root.path() / "work";
+        const fs::path installed = root.path() / "share" / "fudemaru";
+        fs::create_directories(work);
+        const std::string installedData = c.installedData ? c.installedData : "";
+        if (installedData != "none")
+            fs::create_directories(installed);
+        for (const auto& [folder, what] :
+             {std::pair{work, std::string(c.workData ? c.workData : "")},
+              std::pair{installed, installedData}}) {
+            if (what == "dir")
+                fs::copy(FUDEMARU_TEST_DATA "/DATA", folder / "DATA", fs::copy_options::recursive);
+            else if (what == "empty")
+                fs::create_directories(folder / "DATA");
+            else if (what == "file")
+                std::ofstream(folder / "DATA") << "not a folder";
+        }
+        const fs::path found = findDataFolder(work, installed);
+        EXPECT_EQ(found, c.expectInstalled ? installed : work);
+        EXPECT_EQ(findDataFolder(work, fs::path()), work) << "an unknown installed folder";
+    }
+}
+
+TEST(DataFolders, PlacesFollowTheInstalledTreeAndTheBaseDirectoryRules) {
+    EXPECT_EQ(installedDataFolder("/usr/bin/fudemaru"), fs::path("/usr/share/fudemaru"));
+    EXPECT_EQ(installedDataFolder("/opt/x/bin/fudemaru-trace"), fs::path("/opt/x/share/fudemaru"));
+    EXPECT_TRUE(fs::equivalent(runningExecutable(), fs::path("/proc/self/exe")));
+
+    struct Case {
+        const char* xdgDataHome;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/kid", "/home/kid", "/data/kid/fudemaru"},
+        {nullptr, "/home/kid", "/home/kid/.local/share/fudemaru"},
+        {"", "/home/kid", "/home/kid/.local/share/fudemaru"},
+        {"data/kid", "/home/kid", "/home/kid/.local/share/fudemaru"}, // relative: ignored
+        {nullptr, nullptr, "./.local/share/fudemaru"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(userDataFolder(c.xdgDataHome, c.home), fs::path(c.expected))
+            << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
+}
+
+TEST(DataFolders, TheUserFolderIsMadeWhenMissingAndAFailureIsTold) {
+    testsupport::TempDir root("start");
+    const fs::path current = root.path() / "current";
+    const fs::path installed = root.path() / "share" / "fudemaru";
+    fs::create_directories(current);
+    fs::create_directories(installed);
+    fs::copy(FUDEMARU_TEST_DATA "/DATA", installed / "DATA", fs::copy_options::recursive);
+
+    const fs::path user = root.path() / "xdg" / "fudemaru";
+    const StartFolders here = startFolders(false, current, user, installed);
+    EXPECT_EQ(here.work, current);
+    EXPECT_EQ(here.data, installed);
+    EXPECT_FALSE(fs::exists(user)) << "the user's folder is left alone without --user-data";
+
+    const StartFolders made = startFolders(true, current, user, installed);
+    EXPECT_TRUE(made.message.empty()) << made.message;
+    EXPECT_TRUE(fs::is_directory(user));
+    EXPECT_EQ(made.work, user);
+    EXPECT_EQ(made.data, installed);
+    fs::create_directories(user / "DATA");
+    EXPECT_EQ(startFolders(true, current, user, installed).data, user);
+
+    // A file where a folder of the path should be: even root cannot make it.
+    std::ofstream(root.path() / "blocked") << "a file";
+    const fs::path blocked = root.path() / "blocked" / "fudemaru";
+    const StartFolders failed = startFolders(true, current, blocked, installed);
+    EXPECT_NE(failed.message.find("データのフォルダーを作れませんでした"), std::string::npos);
+    EXPECT_NE(failed.message.find(blocked.generic_string()), std::string::npos) << failed.message;
+    EXPECT_EQ(failed.work, blocked) << "settings are not written anywhere else";
+    EXPECT_EQ(failed.data, installed);
+}
+
+TEST(DataFolders, SessionsReadSettingsAndChoicesInTheWorkFolderAndDataElsewhere) {
+    testsupport::TempDir work("work");
+    WorkDir data;
+    // sound and stroke count on, colour (1, 2, 3): the work folder's settings, not DATA/'s
+    std::ofstream(work.path() / kSettingsFileName) << "0\n1\n0\n1\n50\n1\n2\n3\n";
+    data.write(kSettingsFileName, "0\n0\n0\n0\n50\n9\n9\n9\n");
+    ASSERT_TRUE(storeChosenChar(work.path() / kFirstChosenFile, "山").ok);
+    ASSERT_TRUE(storeChosenChar(work.path() / kSecondChosenFile, "山").ok);
+    const std::string sound = "sound " + (data.path() / "DATA/山.wav").generic_string();
+
+    ChartSession chart(screenProfile(ScreenId::Kanji1), work.path(), data.path());
+    ASSERT_EQ(chart.loadSettings().status, SettingsStatus::Ok);
+    EXPECT_EQ(chart.settings().blue, 3);
+    const PipelineResult click = chart.click("山");
+    ASSERT_TRUE(click.ok) << click.error;
+    EXPECT_EQ(kindsOf(click.calls).back(), sound);
+
+    TwoCharacterSession two(work.path(), data.path());
+    ASSERT_EQ(two.loadSettings().status, SettingsStatus::Ok);
+    const PipelineResult run = two.run();
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(kindsOf(run.calls),
+              (std::vector<std::string>{"erase1", "erase2", "show1", sound, "show2", sound}));
 }

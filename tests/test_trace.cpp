@@ -18,8 +18,9 @@ struct Output {
     int status = 0;
 };
 
-Output runTrace(const fs::path& folder, const std::string& args) {
-    const std::string command = "cd '" + folder.string() + "' && '" FUDEMARU_TRACE_TOOL "' " + args;
+Output runTrace(const fs::path& folder, const std::string& args,
+                const fs::path& tool = FUDEMARU_TRACE_TOOL) {
+    const std::string command = "cd '" + folder.string() + "' && '" + tool.string() + "' " + args;
     Output out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -117,5 +118,55 @@ TEST_F(TraceTool, UpperGradesChartDrawsCallForCallAsTheGradeTwoChart) {
             EXPECT_EQ(upper.lines[i], "sound DATA/臓.wav");
         else
             ASSERT_EQ(upper.lines[i], form6.lines[i]) << "line " << i;
+    }
+}
+
+// The tool copied into an installed tree, <prefix>/bin, with or without
+// <prefix>/share/fudemaru/DATA, run in a folder with or without a DATA/ of its own.
+TEST(InstalledTrace, ReadsTheInstalledDataOnlyWhenTheFolderHasNone) {
+    struct Case {
+        const char* name;
+        bool installedData;
+        const char* ownData;  // nullptr: none; "fixture": a copy of the fixture; "empty": a folder
+        std::string lastLine; // "@" stands for the prefix
+    };
+    const Case cases[] = {
+        {"an empty folder reads the installed data", true, nullptr,
+         "sound @/share/fudemaru/DATA/山.wav"},
+        {"the folder's own DATA/ wins", true, "fixture", "sound DATA/山.wav"},
+        {"an empty DATA/ of its own wins too", true, "empty",
+         "error この文字のデータが見つかりません。（DATA/山.mem を開けません）"},
+        {"nothing installed: the folder's file is missing", false, nullptr,
+         "error この文字のデータが見つかりません。（DATA/山.mem を開けません）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root =
+            fs::temp_directory_path() / ("fudemaru-installed-" + std::to_string(::getpid()));
+        const fs::path prefix = root / "prefix";
+        const fs::path work = root / "work";
+        fs::create_directories(prefix / "bin");
+        fs::create_directories(work);
+        fs::copy_file(FUDEMARU_TRACE_TOOL, prefix / "bin" / "fudemaru-trace");
+        if (c.installedData) {
+            fs::create_directories(prefix / "share" / "fudemaru");
+            fs::copy(FUDEMARU_TEST_DATA "/DATA", prefix / "share" / "fudemaru" / "DATA",
+                     fs::copy_options::recursive);
+        }
+        if (c.ownData && std::string(c.ownData) == "fixture")
+            fs::copy(FUDEMARU_TEST_DATA "/DATA", work / "DATA", fs::copy_options::recursive);
+        else if (c.ownData)
+            fs::create_directories(work / "DATA");
+
+        const Output out = runTrace(work, "kanji1 山", prefix / "bin" / "fudemaru-trace");
+        fs::remove_all(root);
+        EXPECT_EQ(out.status, 0);
+        ASSERT_FALSE(out.lines.empty());
+        std::string expected = c.lastLine;
+        if (const auto at = expected.find('@'); at != std::string::npos)
+            expected.replace(at, 1, prefix.string());
+        EXPECT_EQ(out.lines.back(), expected);
+        const bool drawn = expected.rfind("sound ", 0) == 0;
+        EXPECT_EQ(out.lines.size() > 25000, drawn) << out.lines.size() << " lines";
     }
 }

@@ -371,3 +371,28 @@ TEST_F(ChartScreenTest, AGradeClickedWhileAKanjiIsDrawnWaitsForTheDrawing) {
     EXPECT_EQ(screen->grade(), 5);
     EXPECT_TRUE(button(screen, "Grade5")->isChecked());
 }
+
+// The installed program: settings and chosen characters in the user's folder, DATA/ elsewhere.
+TEST(SeparateDataFolderTest, ChartsDrawFromTheDataFolderAndKeepTheirFilesInTheWorkFolder) {
+    test::WorkDir work;
+    test::WorkDir data;
+    std::filesystem::remove_all(work.path() / "DATA");
+    work.writeSettings({0, 0, 0, 1, 60, 0, 128, 0});
+    data.writeSettings(kQuickSettings);
+    test::MessageRecorder recorder;
+    Navigator navigator{work.path(), data.path()};
+
+    auto *screen = static_cast<ChartScreen *>(navigator.openChart(ChartId::Kanji1, nullptr));
+    screen->findChild<QPushButton *>(QStringLiteral("山"))->click();
+    ASSERT_TRUE(waitFor([screen] { return !screen->pipelineRunning(); }));
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_GT(countColour(screen->canvas()->picture(), QColor(0, 128, 0)), 100)
+        << "drawn from the data folder's strokes in the work folder's colour";
+
+    screen->findChild<QPushButton *>(QStringLiteral("Command4"))->click();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("登録しました。"));
+    EXPECT_TRUE(std::filesystem::exists(work.path() / "１文字目.dat"));
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "１文字目.dat"));
+    screen->close();
+}

@@ -462,3 +462,22 @@ TEST_F(SheetWindowTest, TheMenuPrintsEveryChartAndTheTwoChosenCharacters) {
     settle();
     navigator.endProgram();
 }
+
+// The installed program: the chosen characters in the user's folder, DATA/ installed elsewhere.
+TEST_F(SheetWindowTest, TheMenuPrintsFromTheDataFolderWithTheWorkFoldersChoice) {
+    test::WorkDir work;
+    fs::remove_all(work.path() / "DATA");
+    ASSERT_TRUE(storeChosenChar(work.path() / kFirstChosenFile, "山").ok);
+    ASSERT_TRUE(storeChosenChar(work.path() / kSecondChosenFile, "山").ok);
+    Navigator navigator(work.path(), dir.path());
+    QWidget *menu = navigator.openMenu();
+    menu->findChild<QAction *>(QStringLiteral("printChosen"))->trigger();
+    settle();
+    EXPECT_TRUE(recorder.messages.empty());
+    auto *window = menu->findChild<SheetPrintWindow *>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->pages().front().bands.size(), 2u);
+    window->close();
+    settle();
+    navigator.endProgram();
+}

@@ -6,15 +6,17 @@
 // SCREEN is hiragana, kanji1, kanji2, kanji36 (the chart of grades 3 to 6, whatever grade it
 // shows), gyosho-hiragana, gyosho-katakana (one click per CHAR on one screen instance) or two (one
 // run of the two-character sequence, no CHAR). Run it in the folder that holds "設定.dat" and
-// DATA/.
+// DATA/; without a DATA/ there it reads the data installed with it.
 #include "animation/drawing_list.h"
 #include "base/utf8.h"
 #include "screens/charts.h"
+#include "screens/data_folders.h"
 #include "screens/practice_session.h"
 #include "screens/screen_profile.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,11 +110,13 @@ int main(int argc, char** argv) {
     if (!profile)
         return usage();
     const std::vector<std::string> characters(args.begin() + 1, args.end());
+    const std::filesystem::path dataDir =
+        findDataFolder("", installedDataFolder(runningExecutable()));
 
     if (profile->id == ScreenId::Two) {
         if (!characters.empty())
             return usage();
-        TwoCharacterSession session("");
+        TwoCharacterSession session("", dataDir);
         const SettingsReadResult settings = session.loadSettings();
         if (!settings.message.empty())
             std::fprintf(stderr, "%s\n", settings.message.c_str());
@@ -127,7 +131,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "fudemaru-trace: \"%s\" is not one character\n", character.c_str());
             return 2;
         }
-    ChartSession session(*profile, "");
+    ChartSession session(*profile, "", dataDir);
     const SettingsReadResult settings = session.loadSettings();
     if (!settings.message.empty())
         std::fprintf(stderr, "%s\n", settings.message.c_str());

@@ -2,7 +2,9 @@
 
 #include "base/atomic_file.h"
 #include "base/utf8.h"
+#include "practice/praise.h"
 #include "screens/charts.h"
+#include "screens/data_folders.h"
 #include "settings/settings_record.h"
 #include "tools/databuilder/block_print.h"
 #include "tools/databuilder/brush.h"
@@ -158,6 +160,8 @@ std::vector<fs::path> expectedFiles(const CharacterPlan &plan) {
     for (const auto *list : {&plan.spokenKana, &plan.spokenKanji})
         for (const std::string &c : *list)
             files.push_back(utf8Path(c + ".wav"));
+    for (const PraiseVoice &praise : kPraiseVoices)
+        files.push_back(utf8Path(kPraiseFolder) / utf8Path(praise.fileName));
     return files;
 }
 
@@ -234,7 +238,7 @@ std::string credits(const BuildInputs &inputs, const std::string &kanjidicEditio
            "  copyright (free to use, change and pass on), from the Debian package\n"
            "  fonts-kouzan-mouhitsu: their lines and widths are traced from its outlines.\n"
            "\n"
-           "Spoken readings (*.wav)\n"
+           "Spoken readings (*.wav) and praise (ほめことば/*.wav)\n"
            "  Synthesised with Open JTalk (HTS Working Group, Nagoya Institute of Technology;\n"
            "  modified BSD licence) and the HTS voice \"Mei\" (mei_normal.htsvoice),\n"
            "  copyright Nagoya Institute of Technology, Department of Computer Science,\n"
@@ -383,11 +387,20 @@ std::string readKanjidic(const BuildInputs &inputs, const CharacterPlan &plan,
 // Runs the synthesiser over its jobs in a thread of its own, beside the stroke steps.
 class BackgroundSpeech {
 public:
-    BackgroundSpeech(const Synthesiser &synth, const std::vector<SpeechJob> &jobs, int processes,
-                     Progress &progress)
-        : thread_([this, &synth, &jobs, processes, &progress] {
+    // `uncounted` jobs follow the others without steps of the progress.
+    BackgroundSpeech(const Synthesiser &synth, const std::vector<SpeechJob> &jobs,
+                     const std::vector<SpeechJob> &uncounted, int processes, Progress &progress)
+        : thread_([this, &synth, &jobs, &uncounted, processes, &progress] {
               const auto from = Clock::now();
               result_ = synthesise(synth, jobs, processes, [&] { progress.step(); });
+              // Kept apart, so the result's phonemes stay one per counted job.
+              if (result_.ok) {
+                  const SpeechResult more = synthesise(synth, uncounted, processes, [] {});
+                  if (!more.ok) {
+                      result_.ok = false;
+                      result_.error = more.error;
+                  }
+              }
               seconds_ = secondsSince(from);
           }) {}
     ~BackgroundSpeech() { finish(); }
@@ -674,11 +687,7 @@ BuildOutcome checkAllReadings(const BuildInputs &inputs, const fs::path &scratch
 }
 
 fs::path defaultDataDir() {
-    const char *xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/')
-        return fs::path(xdg) / "fudemaru";
-    const char *home = std::getenv("HOME");
-    return fs::path(home != nullptr ? home : ".") / ".local" / "share" / "fudemaru";
+    return userDataFolder();
 }
 
 BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
@@ -728,6 +737,8 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
 
     fs::remove_all(staging, ec);
     fs::create_directories(staging / utf8Path(kSemiCursiveFolder), ec);
+    if (!ec)
+        fs::create_directories(staging / utf8Path(kPraiseFolder), ec);
     if (ec)
         return fail("作業用のフォルダを作れません: " + pathText(staging) + " (" + ec.message() +
                     ")");
@@ -754,7 +765,13 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
     Progress progress(
         progressOut,
         static_cast<int>(plan.blockPrint.size() + allSemiCursive(plan).size() + speechJobs.size()));
-    BackgroundSpeech speech(inputs.speech, speechJobs, options.jobs, progress);
+    // The practice window's praise, in the same voice; two short files, not counted.
+    std::vector<SpeechJob> praiseJobs;
+    for (const PraiseVoice &praise : kPraiseVoices)
+        praiseJobs.push_back({praise.text,
+                              staging / utf8Path(kPraiseFolder) / utf8Path(praise.fileName),
+                              praise.text});
+    BackgroundSpeech speech(inputs.speech, speechJobs, praiseJobs, options.jobs, progress);
 
     const auto strokesFrom = Clock::now();
     BlockPrintFigures block;

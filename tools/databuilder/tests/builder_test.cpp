@@ -1,5 +1,6 @@
 #include "base/atomic_file.h"
 #include "base/utf8.h"
+#include "practice/praise.h"
 #include "settings/settings_record.h"
 #include "strokes/stroke_file.h"
 #include "tests/test_support.h"
@@ -124,6 +125,20 @@ protected:
     BuildOptions options_;
     std::ostringstream progress_;
 };
+
+TEST_F(BuilderTest, PraiseVoicesLieInAFolderNoCharacterFileCanBeIn) {
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    EXPECT_GT(std::string(kPraiseFolder).size(), 4u) << "longer than any one character";
+    for (const PraiseVoice &praise : kPraiseVoices) {
+        SCOPED_TRACE(praise.fileName);
+        const fs::path file = data() / utf8Path(kPraiseFolder) / utf8Path(praise.fileName);
+        EXPECT_NE(contents(file).find(std::string(praise.text) + "\n"), std::string::npos);
+    }
+    // Counted among the files of a complete DATA/: one gone, and the next run makes it again.
+    fs::remove(data() / utf8Path(kPraiseFolder) / utf8Path(kPraiseNoMistake.fileName));
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    EXPECT_TRUE(fs::exists(data() / utf8Path(kPraiseFolder) / utf8Path(kPraiseNoMistake.fileName)));
+}
 
 TEST_F(BuilderTest, BuildsEveryFileTheSettingsAndTheCredits) {
     const BuildOutcome outcome = build();

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "animation/drawing_player.h"
+#include "animation/reading_player.h"
+#include "practice/judge.h"
+#include "practice/practice_drawing.h"
+#include "screens/charts.h"
+#include "screens/practice_session.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace fudemaru::ui {
+
+class WritingArea;
+
+// The "れんしゅう" window of a chart: the child writes the chart's character stroke by stroke and
+// each lifted stroke is judged. A right stroke is redrawn neatly and numbered; a wrong one fades
+// and one short line says what went wrong; the start point blinks after the second mistake on a
+// stroke and the stroke is animated after the third. The last right stroke brings a red 花丸, the
+// reading and a praise voice.
+class PracticeWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum class Phase {
+        Writing,   // taking strokes
+        Showing,   // an animation plays on the writing area
+        Finishing, // the 花丸 is being drawn, then the voices play
+        Finished,  // all done; もういちど or つぎの字 goes on
+    };
+
+    // A window of `chart` (its own copy of the settings, read now), in front of `chartWindow`,
+    // which owns it and takes it along when it closes.
+    PracticeWindow(ChartId chart, const std::filesystem::path &workDir, QWidget *chartWindow);
+
+    // Loads `character` and starts over; false, with a message, when it has no strokes to write.
+    bool setCharacter(const QString &character);
+    QString character() const { return character_; }
+    Phase phase() const { return phase_; }
+    const StrokeJudge *judge() const { return judge_ ? &*judge_ : nullptr; }
+    WritingArea *area() const { return area_; }
+    // The line that tells the child how the last stroke went.
+    QString message() const;
+    DrawingPlayer &player() { return player_; }
+
+    // Time the 花丸 takes to draw.
+    static constexpr int kHanamaruMs = 1600;
+
+signals:
+    // After each judged stroke: the verdict kind (VerdictKind as int), expected and look-alike.
+    void strokeJudged(int kind, int expected, int looksLike);
+    // The finished character's voices: the reading (only when sound is on) and the praise.
+    void readingRequested(const QString &path);
+    void praiseRequested(const QString &path);
+    // The 花丸 is complete and the voices are over (or there were none).
+    void celebrated();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void onStroke(const PenStroke &stroke);
+    void startOver();
+    void showModelAnimation();
+    void animateStroke(int index);
+    void playOnArea(const DrawingList &chartCalls);
+    void animationEnded();
+    void startHanamaru();
+    void playVoices();
+    void nextCharacter();
+    void setMessage(const QString &text);
+    QColor strokeColour(int index) const;
+
+    ChartId chart_;
+    ChartSession session_;
+    std::optional<StrokeJudge> judge_;
+    QString character_;
+    Phase phase_ = Phase::Writing;
+    WritingArea *area_ = nullptr;
+    QLabel *message_ = nullptr;
+    QPushButton *traceButton_ = nullptr;
+    QPushButton *blindButton_ = nullptr;
+    DrawingPlayer player_;
+    ReadingPlayer voice_;
+    QString pendingPraise_;
+    QTimer hanamaruTimer_;
+    QElapsedTimer hanamaruClock_;
+    bool showingWhole_ = false; // the animation playing is おてほん's, not one stroke's
+    bool closing_ = false;
+};
+
+} // namespace fudemaru::ui

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Checks 筆丸 as a parent gets it: builds the Debian package, installs it with apt, validates the
+# installed menu entry and AppStream metadata, has the installed fudemaru-trace draw a character
+# from the installed data in an empty folder, starts the installed program with the menu entry's
+# command (offscreen) and keeps it up for a few seconds, then purges the package and checks that
+# the user's files are as they were. Leaves the package uninstalled whatever happens.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+app_id=com.example.niji_works.fudemaru
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+
+fail() {
+    echo "check-package: $*" >&2
+    exit 1
+}
+if dpkg-query -W -f='${Status}' fudemaru 2>/dev/null | grep -q installed; then
+    fail "fudemaru is installed on this machine already; remove it first"
+fi
+
+deb=$("$root/scripts/build-deb.sh" | tail -1)
+echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
+contents=$(dpkg-deb -c "$deb")
+for path in usr/bin/fudemaru usr/bin/fudemaru-trace usr/share/applications/$app_id.desktop \
+    usr/share/metainfo/$app_id.metainfo.xml usr/share/icons/hicolor/16x16/apps/$app_id.png \
+    usr/share/icons/hicolor/256x256/apps/$app_id.png usr/share/fudemaru/DATA/CREDITS.txt \
+    usr/share/fudemaru/DATA/山.mem usr/share/fudemaru/DATA/山.wav \
+    usr/share/fudemaru/DATA/行書体/あ.mem usr/share/doc/fudemaru/copyright; do
+    grep -q " \./$path\$" <<<"$contents" || fail "the package lacks /$path"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+for dependency in libqt6widgets6 libqt6multimedia6 fonts-kouzan-mouhitsu; do
+    [[ $depends == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
+done
+
+work=$(mktemp -d)
+program=
+installed=
+cleanup() {
+    [[ -n $program ]] && kill "$program" 2>/dev/null
+    if [[ -n $installed ]]; then
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq fudemaru >/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+installed=yes
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log"; fail "apt could not install $deb"; }
+desktop_file=/usr/share/applications/$app_id.desktop
+desktop-file-validate "$desktop_file" && echo "desktop-file-validate: no complaint about $desktop_file"
+appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml"
+
+# The installed trace tool in an empty folder draws 山 from the installed DATA/: the same calls
+# as in a folder holding a copy of that DATA/, with strokes in the pen's colours.
+mkdir "$work/empty" "$work/copy"
+(cd "$work/empty" && fudemaru-trace kanji1 山 >"$work/installed.trace")
+cp -r /usr/share/fudemaru/DATA "$work/copy/"
+(cd "$work/copy" && fudemaru-trace kanji1 山 >"$work/copy.trace")
+[[ $(tail -1 "$work/installed.trace") == "sound /usr/share/fudemaru/DATA/山.wav" ]] ||
+    fail "the installed trace does not read the installed data: $(tail -1 "$work/installed.trace")"
+[[ $(tail -1 "$work/copy.trace") == "sound DATA/山.wav" ]] || fail "a folder's own DATA/ is not read"
+cmp -s <(head -n -1 "$work/installed.trace") <(head -n -1 "$work/copy.trace") ||
+    fail "the installed data draws otherwise than a copy of it"
+strokes=$(grep -c '^circle Picture1 .* 0 0 \(192\|96\)$' "$work/installed.trace" || true)
+((strokes > 1000)) || fail "only $strokes pen circles drawn for 山"
+[[ -z $(ls -A "$work/empty") ]] || fail "the trace wrote into its folder"
+echo "installed fudemaru-trace: 山 from /usr/share/fudemaru/DATA, $(wc -l <"$work/installed.trace") calls, $strokes pen circles"
+
+# The menu entry's command: the program makes the user's data folder and stays up.
+command=$(sed -n 's/^Exec=//p' "$desktop_file" | sed 's/ %[fFuUick]//g')
+mkdir "$work/home" "$work/elsewhere"
+export XDG_DATA_HOME=$work/xdg HOME=$work/home
+(cd "$work/elsewhere" && QT_QPA_PLATFORM=offscreen exec $command >"$work/program.log" 2>&1) &
+program=$!
+sleep 5
+kill -0 "$program" 2>/dev/null || { cat "$work/program.log"; fail "'$command' did not stay up"; }
+[[ $(readlink "/proc/$program/exe") == /usr/bin/fudemaru ]] || fail "not the installed program"
+[[ $(readlink "/proc/$program/cwd") == "$work/elsewhere" ]] || fail "the program changed folder"
+[[ -d $XDG_DATA_HOME/fudemaru ]] || fail "'$command' did not make the user's data folder"
+kill "$program"
+wait "$program" 2>/dev/null || true
+program=
+[[ -z $(ls -A "$work/elsewhere") ]] || fail "the program wrote into the folder it was started in"
+echo "installed fudemaru: '$command' stayed up 5 s and made \$XDG_DATA_HOME/fudemaru"
+
+# The user's files stay as they are when the package goes.
+user=$XDG_DATA_HOME/fudemaru
+printf ' 5 \r\n 1 \r\n 1 \r\n 1 \r\n 150 \r\n 0 \r\n 0 \r\n 192 \r\n' >"$user/設定.dat"
+printf '\x8e\x52\r\n' >"$user/１文字目.dat"
+mkdir -p "$user/DATA"
+echo "the user's own" >"$user/DATA/山.mem"
+before=$(cd "$user" && find . -type f -exec sha256sum {} + | sort)
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq fudemaru >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log"; fail "apt could not remove fudemaru"; }
+installed=
+dpkg-query -W -f='${Status}' fudemaru 2>/dev/null | grep -q ' installed' && fail "still installed"
+for path in /usr/bin/fudemaru /usr/bin/fudemaru-trace /usr/share/fudemaru "$desktop_file" \
+    /usr/share/doc/fudemaru; do
+    [[ ! -e $path ]] || fail "$path is left after the package was removed"
+done
+[[ $before == "$(cd "$user" && find . -type f -exec sha256sum {} + | sort)" ]] ||
+    fail "removing the package changed the user's files"
+echo "removed: no file of the package is left; the user's 設定.dat, １文字目.dat and DATA/ are untouched"

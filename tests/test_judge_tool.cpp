@@ -1,0 +1,103 @@
+// Runs the judge tool as a user would: written strokes on standard input, verdicts out.
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using fudemaru::testsupport::TempDir;
+
+namespace {
+
+struct Output {
+    std::vector<std::string> lines;
+    int status = -1;
+};
+
+Output runJudge(const fs::path &folder, const std::string &args, const std::string &input) {
+    std::ofstream(folder / "input.txt", std::ios::binary) << input;
+    const std::string command = "cd '" + folder.string() + "' && '" FUDEMARU_JUDGE_TOOL "' " +
+                                args + " < input.txt 2>/dev/null";
+    Output out;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    std::string current;
+    int c = 0;
+    while ((c = std::fgetc(pipe)) != EOF) {
+        if (c == '\n') {
+            out.lines.push_back(current);
+            current.clear();
+        } else {
+            current += static_cast<char>(c);
+        }
+    }
+    const int status = pclose(pipe);
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+class JudgeTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(FUDEMARU_TEST_DATA "/DATA", dir_.path() / "DATA", fs::copy_options::recursive);
+    }
+    TempDir dir_{"judge"};
+};
+
+// 山 of the fixture after fitting on Form5: the middle vertical, the left corner, the right one.
+const std::string kMiddle = "2786 1018 2786 2000 2786 3000 2786 4518\n";
+const std::string kLeft = "1018 2018 1018 3500 1018 4518 2500 4518 4518 4518\n";
+const std::string kRight = "4518 2018 4518 3000 4518 4518\n";
+
+} // namespace
+
+TEST_F(JudgeTool, PrintsOneVerdictPerStrokeAndDoneWithTheMistakes) {
+    const Output out = runJudge(dir_.path(), "kanji1 山",
+                                kLeft + "2786 4518 2786 1018\n" + "\n" + kMiddle + kLeft +
+                                    "100 100 200 5000 300 100\n" + kRight + kMiddle);
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.lines, (std::vector<std::string>{"order 1 2", "reversed 1", "ok 1", "ok 2",
+                                                   "miss 3", "ok 3", "done 3"}))
+        << "the stroke after done is not read";
+}
+
+TEST_F(JudgeTool, BadInputIsAnErrorLineAndStatusTwo) {
+    std::string million;
+    for (int i = 0; i < 1'000'000; ++i)
+        million += "1 2 ";
+    struct Case {
+        const char *name;
+        std::string args;
+        std::string input;
+        std::string error; // start of the last line
+        std::size_t verdictsBefore;
+    };
+    const Case cases[] = {
+        {"not numbers", "kanji1 山", kMiddle + "a b c d\n", "error line 2: \"a\" is not a number",
+         1},
+        {"one point", "kanji1 山", "2786 1018\n", "error line 1: a stroke needs at least two", 0},
+        {"a million points", "kanji1 山", million + "\n", "error line 1: line too long", 0},
+        {"NaN", "kanji1 山", "nan 1 2 3\n", "error line 1: coordinate \"nan\"", 0},
+        {"missing stroke file", "kanji1 川", "", "error ", 0},
+        {"two characters", "kanji1 山山", "", "error \"山山\" is not one character", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir_.path() / "DATA/川.mem");
+        const Output out = runJudge(dir_.path(), c.args, c.input);
+        EXPECT_EQ(out.status, 2);
+        ASSERT_EQ(out.lines.size(), c.verdictsBefore + 1);
+        EXPECT_EQ(out.lines.back().rfind(c.error, 0), 0u) << out.lines.back();
+    }
+    for (const char *args : {"", "two", "kanji3 山", "kanji1"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(runJudge(dir_.path(), args, "").status, 2);
+    }
+}

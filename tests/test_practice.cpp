@@ -1,0 +1,370 @@
+// The stroke judge on real small characters: each verdict, retries, dots, hooks, near-parallel
+// strokes and a semi-cursive kana, and the reader of written strokes.
+#include "practice/judge.h"
+#include "practice/judge_thresholds.h"
+#include "practice/practice_drawing.h"
+#include "practice/written_strokes.h"
+#include "screens/practice_session.h"
+#include "screens/screen_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace fudemaru;
+
+namespace {
+
+// The fitted model strokes of a fixture character, as the chart's animation has them.
+std::vector<PenStroke> modelOf(ScreenId screen, const char *character) {
+    ChartSession session(screenProfile(screen), FUDEMARU_TEST_DATA "/practice");
+    const PipelineResult loaded = session.click(character);
+    EXPECT_TRUE(loaded.ok) << loaded.error;
+    return modelStrokes(session.table());
+}
+
+// A written stroke: points every 60 twips along the model, moved by (dx, dy), as a hand does.
+PenStroke handWritten(const PenStroke &model, double dx = 0, double dy = 0) {
+    PenStroke out;
+    const int count = std::max(2, static_cast<int>(strokeLength(model) / 60));
+    for (const PenPoint &p : resample(model, count))
+        out.push_back({p.x + dx, p.y + dy});
+    return out;
+}
+
+PenStroke backwards(PenStroke stroke) {
+    std::reverse(stroke.begin(), stroke.end());
+    return stroke;
+}
+
+// What to write: a model stroke (1-based), forwards or backwards, moved; or a stroke of its own.
+struct Write {
+    int stroke = 0;
+    bool reversed = false;
+    double dx = 0;
+    double dy = 0;
+    PenStroke own = {};
+};
+
+struct Case {
+    const char *name;
+    ScreenId screen;
+    const char *character;
+    std::vector<Write> writes;
+    std::vector<std::string> verdicts;
+    int mistakes; // at the end
+    bool done;
+};
+
+} // namespace
+
+TEST(StrokeJudge, VerdictsOnRealCharacters) {
+    const Case cases[] = {
+        {"三 in order", ScreenId::Kanji1, "三", {{1}, {2}, {3}}, {"ok 1", "ok 2", "ok 3"}, 0, true},
+        {"三 middle stroke first, then the right order",
+         ScreenId::Kanji1,
+         "三",
+         {{2}, {1}, {2}, {3}},
+         {"order 1 2", "ok 1", "ok 2", "ok 3"},
+         1,
+         true},
+        {"三 bottom stroke first", ScreenId::Kanji1, "三", {{3}}, {"order 1 3"}, 1, false},
+        {"三 top stroke backwards, then right",
+         ScreenId::Kanji1,
+         "三",
+         {{1, true}, {1}},
+         {"reversed 1", "ok 1"},
+         1,
+         false},
+        {"三 a vertical line instead",
+         ScreenId::Kanji1,
+         "三",
+         {{0, false, 0, 0, {{2768, 800}, {2768, 4700}}}},
+         {"miss 1"},
+         1,
+         false},
+        {"三 the whole character a little low and right",
+         ScreenId::Kanji1,
+         "三",
+         {{1, false, 500, 450}, {2, false, 520, 430}, {3, false, 480, 470}},
+         {"ok 1", "ok 2", "ok 3"},
+         0,
+         true},
+        {"三 second stroke written on the first's line",
+         ScreenId::Kanji1,
+         "三",
+         {{1}, {1}},
+         {"ok 1", "miss 2"},
+         1,
+         false},
+        {"川 in order", ScreenId::Kanji1, "川", {{1}, {2}, {3}}, {"ok 1", "ok 2", "ok 3"}, 0, true},
+        {"川 middle first", ScreenId::Kanji1, "川", {{2}}, {"order 1 2"}, 1, false},
+        {"川 right stroke in the middle stroke's turn",
+         ScreenId::Kanji1,
+         "川",
+         {{1}, {3}},
+         {"ok 1", "order 2 3"},
+         1,
+         false},
+        {"川 middle stroke upwards",
+         ScreenId::Kanji1,
+         "川",
+         {{1}, {2, true}},
+         {"ok 1", "reversed 2"},
+         1,
+         false},
+        {"小 hook stroke, then its dots, three misses on one stroke",
+         ScreenId::Kanji1,
+         "小",
+         {{1}, {0, false, 0, 0, {{4000, 4000}, {4500, 4600}}}, {2, true}, {3}, {2}, {3}},
+         {"ok 1", "miss 2", "reversed 2", "order 2 3", "ok 2", "ok 3"},
+         3,
+         true},
+        {"semi-cursive い in order",
+         ScreenId::GyoshoHiragana,
+         "い",
+         {{1}, {2}},
+         {"ok 1", "ok 2"},
+         0,
+         true},
+        {"semi-cursive い second stroke first",
+         ScreenId::GyoshoHiragana,
+         "い",
+         {{2}, {1, true}},
+         {"order 1 2", "reversed 1"},
+         2,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PenStroke> model = modelOf(c.screen, c.character);
+        StrokeJudge judge(model);
+        std::vector<std::string> verdicts;
+        for (const Write &w : c.writes) {
+            PenStroke written = w.stroke > 0 ? handWritten(model[w.stroke - 1], w.dx, w.dy) : w.own;
+            if (w.reversed)
+                written = backwards(written);
+            verdicts.push_back(verdictLine(judge.judge(written)));
+        }
+        EXPECT_EQ(verdicts, c.verdicts);
+        EXPECT_EQ(judge.mistakes(), c.mistakes);
+        EXPECT_EQ(judge.done(), c.done);
+    }
+}
+
+TEST(StrokeJudge, HookLeftOffIsStillRightButAHookAloneIsNot) {
+    const std::vector<PenStroke> model = modelOf(ScreenId::Kanji1, "小");
+    const PenStroke &hook = model[0];
+    // The vertical without its turn at the bottom: the points down to the lowest one.
+    PenStroke straight;
+    for (const PenPoint &p : hook) {
+        straight.push_back(p);
+        if (p.y >= 4380)
+            break;
+    }
+    ASSERT_LT(straight.size(), hook.size());
+    StrokeJudge kind(model);
+    EXPECT_EQ(verdictLine(kind.judge(handWritten(straight))), "ok 1");
+
+    PenStroke tail(hook.end() - 5, hook.end());
+    StrokeJudge strict(model);
+    EXPECT_EQ(strict.judge(handWritten(tail)).kind, VerdictKind::Miss);
+}
+
+TEST(StrokeJudge, DotIsJudgedOnItsPlaceNotItsDirection) {
+    // 六's top: a short dot, then a long horizontal.
+    const std::vector<PenStroke> model = {{{2700, 800}, {2850, 1000}}, {{800, 1800}, {4700, 1800}}};
+    struct DotCase {
+        const char *name;
+        PenStroke written;
+        std::string expected;
+    };
+    const DotCase cases[] = {
+        {"as the model", {{2700, 800}, {2780, 900}, {2850, 1000}}, "ok 1"},
+        {"written upwards", {{2850, 1000}, {2700, 800}}, "ok 1"},
+        {"a bit off its place", {{2900, 950}, {3050, 1150}}, "ok 1"},
+        {"a long line in its place: the horizontal written first",
+         {{1500, 800}, {4200, 1000}},
+         "order 1 2"},
+        {"in the wrong corner", {{800, 4300}, {950, 4500}}, "miss 1"},
+    };
+    for (const DotCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        StrokeJudge judge(model);
+        EXPECT_EQ(verdictLine(judge.judge(c.written)), c.expected);
+    }
+}
+
+TEST(StrokeJudge, TolerancesFollowTheCharactersSize) {
+    // 十 at full size and at a fifth of it, both written with the same share of their size off.
+    for (const double scale : {1.0, 0.2}) {
+        SCOPED_TRACE(scale);
+        const auto at = [scale](double x, double y) { return PenPoint{x * scale, y * scale}; };
+        const std::vector<PenStroke> model = {{at(1000, 2700), at(4500, 2700)},
+                                              {at(2750, 1000), at(2750, 4500)}};
+        const double size = std::max(3500 * scale, judging::kMinCharacterSize);
+        for (const auto &[share, expected] :
+             {std::pair{0.15, VerdictKind::Right}, std::pair{0.6, VerdictKind::Miss}}) {
+            SCOPED_TRACE(share);
+            StrokeJudge judge(model);
+            const double off = share * size;
+            EXPECT_EQ(judge.judge(handWritten(model[0], 0, off)).kind, expected);
+        }
+    }
+}
+
+TEST(StrokeJudge, CountsMistakesPerStrokeAndPerCharacterAndStartsOver) {
+    const std::vector<PenStroke> model = modelOf(ScreenId::Kanji1, "三");
+    StrokeJudge judge(model);
+    const PenStroke wrong = {{2768, 800}, {2768, 4700}};
+    judge.judge(wrong);
+    judge.judge(wrong);
+    EXPECT_EQ(judge.mistakesOnExpected(), 2);
+    EXPECT_EQ(judge.judge(handWritten(model[0])).kind, VerdictKind::Right);
+    EXPECT_EQ(judge.mistakesOnExpected(), 0);
+    judge.judge(wrong);
+    EXPECT_EQ(judge.mistakes(), 3);
+    EXPECT_EQ(judge.expected(), 2);
+    judge.reset();
+    EXPECT_EQ(judge.expected(), 1);
+    EXPECT_EQ(judge.mistakes(), 0);
+    // Once done, nothing more is judged as right.
+    for (const PenStroke &s : model)
+        judge.judge(handWritten(s));
+    EXPECT_TRUE(judge.done());
+    EXPECT_EQ(judge.judge(handWritten(model[0])).kind, VerdictKind::Miss);
+    EXPECT_EQ(judge.mistakes(), 0);
+}
+
+TEST(StrokeJudge, ModelStrokesFollowTheKindsTheAnimationDraws) {
+    StrokeTable table(StrokeFamily::BlockPrint);
+    const StrokeRecord records[] = {
+        {10, 10, 20, 20, 2, 0},     // before any stroke: no stroke to continue
+        {100, 100, 200, 100, 1, 0}, // stroke 1
+        {999, 999, 200, 300, 2, 0}, // continues from (200, 100); its own start is ignored
+        {5, 5, 6, 6, 3, 0},         // never drawn
+        {0, 0, 7, 7, 0, 0},         // a loose segment, not a stroke of its own
+        {400, 400, 500, 500, 1, 0}, // stroke 2
+    };
+    int k = 1;
+    for (const StrokeRecord &r : records)
+        table[k++] = r;
+    table[k].x1 = kEndMark;
+    const std::vector<PenStroke> expected = {{{100, 100}, {200, 100}, {200, 300}},
+                                             {{400, 400}, {500, 500}}};
+    EXPECT_EQ(modelStrokes(table), expected);
+}
+
+TEST(WrittenStrokes, ReaderTakesGoodLinesAndNamesTheFaultOfBadOnes) {
+    struct LineCase {
+        std::string line;
+        bool ok;
+        std::size_t points;
+        const char *error; // part of the message
+    };
+    const std::string million = [] {
+        std::string text;
+        for (int i = 0; i < 1'000'000; ++i)
+            text += "1 2 ";
+        return text;
+    }();
+    const LineCase cases[] = {
+        {"100 200 300 400", true, 2, ""},
+        {"\t+1e3  2.5e3 -7 8.25\r", true, 2, ""},
+        {"   ", true, 0, ""},
+        {"100 200", false, 0, "at least two points"},
+        {"100 200 300", false, 0, "odd number"},
+        {"100 200 x 400", false, 0, "\"x\" is not a number"},
+        {"100 200 300 400,", false, 0, "not a number"},
+        {"nan 1 2 3", false, 0, "not a finite number"},
+        {"1 2 inf 3", false, 0, "not a finite number"},
+        {"1 2 3 1e300", false, 0, "not a finite number"},
+        {million, false, 0, "line too long"},
+        {million.substr(0, 4 * 20001), false, 0, "more than 20000 points"},
+    };
+    for (const LineCase &c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        const WrittenLineResult result = parseWrittenLine(c.line);
+        EXPECT_EQ(result.ok, c.ok);
+        if (c.ok)
+            EXPECT_EQ(result.stroke.size(), c.points);
+        else
+            EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    }
+
+    const WrittenReadResult read = readWrittenStrokes("1 2 3 4\n\n5 6 7 8 9 10\n1 2 3\n4 5 6 7\n");
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.errorLine, 4);
+    EXPECT_EQ(read.strokes.size(), 2u);
+}
+
+TEST(PracticeDrawing, TheChartCanvasLiesCentredAndEnlargedInTheSquare) {
+    const AreaZoom zoom = zoomForChart(5775, 6495, 1.5); // Form4's canvas is taller than wide
+    EXPECT_DOUBLE_EQ(zoom.areaSide, 9742.5);
+    EXPECT_DOUBLE_EQ(zoom.offsetX, 540);
+    EXPECT_DOUBLE_EQ(zoom.offsetY, 0);
+    const PenPoint p{1234, 4321};
+    EXPECT_EQ(zoom.toChart(zoom.toArea(p)), p);
+
+    DrawingList chart;
+    chart.erase(CanvasId::Picture1);
+    chart.line(CanvasId::Picture1, 0, 3248, 5775, 3248, {255, 0, 0});
+    chart.circle(CanvasId::Picture1, 100, 200, 10, {0, 0, 192});
+    chart.circle(CanvasId::Picture1, 5875, 7, 10, {0, 0, 0}, 50); // pacing beside the canvas
+    chart.labelHide(CanvasId::Picture1);
+    chart.labelText(CanvasId::Picture1, " 3画");
+    chart.sound("DATA/あ.wav");
+    const DrawingList area = zoomDrawing(chart, zoom);
+    ASSERT_EQ(area.calls().size(), 5u) << "label calls left out";
+    const auto &c = area.calls();
+    EXPECT_EQ(c[0].kind, CallKind::Erase);
+    EXPECT_EQ((std::vector<float>{c[1].a, c[1].b, c[1].c, c[1].d}),
+              (std::vector<float>{540, 4872, 9202.5f, 4872}));
+    EXPECT_EQ((std::vector<float>{c[2].a, c[2].b, c[2].c}), (std::vector<float>{690, 300, 15}));
+    EXPECT_GT(c[3].a - c[3].c, zoom.areaSide) << "pacing stays out of sight";
+    EXPECT_EQ(c[3].repeat, 50u);
+    EXPECT_EQ(area.drawingCallCount(), chart.drawingCallCount() - 2);
+    EXPECT_EQ(area.text(c[4]), "DATA/あ.wav");
+}
+
+TEST(PracticeDrawing, OneStrokeOfATableAndItsPenRadii) {
+    ChartSession session(screenProfile(ScreenId::Kanji1), FUDEMARU_TEST_DATA);
+    ASSERT_TRUE(session.click("山").ok);
+    const std::vector<PenStroke> model = modelStrokes(session.table());
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const StrokeTable one = singleStrokeTable(session.table(), k);
+        EXPECT_EQ(modelStrokes(one),
+                  std::vector<PenStroke>{model[static_cast<std::size_t>(k - 1)]});
+    }
+    const auto radii = modelStrokeRadii(session.table(), 60);
+    ASSERT_EQ(radii.size(), 3u);
+    EXPECT_EQ(radii[1], (std::vector<double>{60, 60, 60}));
+
+    // Semi-cursive: each point carries the brush's thickness, a start the entry before's.
+    StrokeTable brush(StrokeFamily::SemiCursive);
+    brush[1] = {10, 10, 20, 20, 1, 40};
+    brush[2] = {0, 0, 30, 30, 2, 70};
+    brush[3] = {50, 50, 60, 60, 1, 30};
+    brush[4].x1 = kEndMark;
+    EXPECT_EQ(modelStrokeRadii(brush, 60),
+              (std::vector<std::vector<double>>{{0, 40, 70}, {70, 30}}));
+}
+
+TEST(PracticeDrawing, HanamaruSpiralsOutThenRingsTheCharacterWithPetals) {
+    const PenPoint centre{300, 300};
+    const std::vector<PenPoint> path = hanamaruPath(centre, 200);
+    ASSERT_GT(path.size(), 300u);
+    const auto from = [&centre](PenPoint p) { return std::hypot(p.x - centre.x, p.y - centre.y); };
+    EXPECT_LT(from(path.front()), 1.0);
+    double farthest = 0;
+    for (const PenPoint &p : path)
+        farthest = std::max(farthest, from(p));
+    EXPECT_LE(farthest, 200.0 + 1e-9);
+    EXPECT_GT(farthest, 190.0);
+    // Drawn in one line: no jump between neighbouring points.
+    for (std::size_t i = 1; i < path.size(); ++i)
+        ASSERT_LT(std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y), 20.0) << i;
+}

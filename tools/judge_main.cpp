@@ -1,0 +1,88 @@
+// fudemaru-judge: judges written strokes of one character as the practice window does, so the
+// judge can be checked and measured without a window.
+//
+//   fudemaru-judge SCREEN CHAR < strokes
+//
+// SCREEN is hiragana, kanji1, kanji2, gyosho-hiragana or gyosho-katakana. Run it in the folder
+// that holds DATA/. Each input line is one stroke, "x y x y ...", in the chart canvas's twips.
+// Output: one line per stroke, "ok K", "order K M", "reversed K" or "miss K", and "done MISTAKES"
+// after the last stroke is accepted. Bad input prints "error ..." and ends with status 2.
+#include "practice/judge.h"
+#include "base/utf8.h"
+#include "practice/written_strokes.h"
+#include "screens/charts.h"
+#include "screens/practice_session.h"
+#include "screens/screen_profile.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace fudemaru;
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: fudemaru-judge "
+                         "hiragana|kanji1|kanji2|gyosho-hiragana|gyosho-katakana CHAR < strokes\n");
+    return 2;
+}
+
+int fail(const std::string &message) {
+    std::printf("error %s\n", message.c_str());
+    return 2;
+}
+
+bool isSingleCharacter(const std::string &text) {
+    return splitUtf8(text).size() == 1 && text.find_first_of("/\\.") == std::string::npos &&
+           static_cast<unsigned char>(text[0]) >= 0x20;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 3)
+        return usage();
+    const ScreenProfile *profile = screenProfileByTraceName(argv[1]);
+    if (!profile || profile->id == ScreenId::Two)
+        return usage();
+    const std::string character = argv[2];
+    if (!isSingleCharacter(character))
+        return fail("\"" + character + "\" is not one character");
+
+    ChartSession session(*profile, "");
+    const PipelineResult loaded = session.click(character);
+    if (!loaded.ok)
+        return fail(loaded.error);
+    StrokeJudge judge(modelStrokes(session.table()));
+    if (judge.strokeCount() == 0)
+        return fail("the stroke file of " + character + " has no strokes");
+
+    std::string line;
+    int lineNumber = 0;
+    while (!judge.done()) {
+        // A line longer than the reader takes is refused without holding all of it.
+        line.clear();
+        int c = 0;
+        bool ended = true;
+        while ((c = std::getchar()) != EOF && c != '\n') {
+            ended = false;
+            if (line.size() <= kMaxWrittenLineBytes)
+                line.push_back(static_cast<char>(c));
+        }
+        if (c == EOF && ended && line.empty())
+            break;
+        ++lineNumber;
+        const WrittenLineResult stroke = parseWrittenLine(line);
+        if (!stroke.ok)
+            return fail("line " + std::to_string(lineNumber) + ": " + stroke.error);
+        if (stroke.blank)
+            continue;
+        const Verdict verdict = judge.judge(stroke.stroke);
+        std::printf("%s\n", verdictLine(verdict).c_str());
+        std::fflush(stdout);
+    }
+    if (judge.done())
+        std::printf("done %d\n", judge.mistakes());
+    return 0;
+}
