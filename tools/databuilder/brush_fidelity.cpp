@@ -7,63 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace fudemaru::databuild {
-namespace {
-
-// Points along a line at most `spacing` apart, the vertices included.
-Polyline densify(const Polyline &line, double spacing) {
-    if (line.size() < 2)
-        return line;
-    Polyline out{line.front()};
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        const Point a = line[i - 1], b = line[i];
-        const int n =
-            std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / spacing)));
-        for (int k = 1; k <= n; ++k)
-            out.push_back({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
-    }
-    return out;
-}
-
-double distanceTo(Point p, const Polyline &line) {
-    double best = std::hypot(p.x - line.front().x, p.y - line.front().y);
-    for (std::size_t i = 1; i < line.size(); ++i)
-        best = std::min(best, distanceToSegment(p, line[i - 1], line[i]));
-    return best;
-}
-
-double meanDistance(const Polyline &from, const Polyline &to) {
-    const Polyline points = densify(from, 20);
-    double sum = 0;
-    for (Point p : points)
-        sum += distanceTo(p, to);
-    return sum / static_cast<double>(points.size());
-}
-
-double gap(Point a, Point b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-// Arc length along `line` of its point nearest to p.
-double positionAlong(Point p, const Polyline &line) {
-    double best = std::numeric_limits<double>::max(), at = 0, walked = 0;
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        const Point a = line[i - 1], b = line[i];
-        const double dx = b.x - a.x, dy = b.y - a.y, span2 = dx * dx + dy * dy;
-        const double t =
-            span2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / span2, 0.0, 1.0) : 0.0;
-        const double d = std::hypot(a.x + dx * t - p.x, a.y + dy * t - p.y);
-        if (d < best) {
-            best = d;
-            at = walked + t * std::sqrt(span2);
-        }
-        walked += std::sqrt(span2);
-    }
-    return at;
-}
-
-} // namespace
 
 InkMask animationInk(const std::vector<StrokeRecord> &records, const AnimatorProfile &animator,
                      const RasterFrame &frame) {
@@ -145,10 +91,10 @@ StrokeOrder checkStrokeOrder(const std::vector<StrokeRecord> &records,
     std::vector<std::vector<double>> apart(n, std::vector<double>(n, 0.0));
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j)
-            apart[i][j] =
-                expected[j].empty() || strokes[i].empty()
-                    ? std::numeric_limits<double>::max() / 16
-                    : meanDistance(strokes[i], expected[j]) + meanDistance(expected[j], strokes[i]);
+            apart[i][j] = expected[j].empty() || strokes[i].empty()
+                              ? std::numeric_limits<double>::max() / 16
+                              : meanDistance(strokes[i], expected[j], 20) +
+                                    meanDistance(expected[j], strokes[i], 20);
     std::vector<std::size_t> pairing(n), best;
     for (std::size_t i = 0; i < n; ++i)
         pairing[i] = i;
@@ -172,7 +118,8 @@ StrokeOrder checkStrokeOrder(const std::vector<StrokeRecord> &records,
         // its first half, on average, lie after those of its second half.
         const Point start = strokes[i].front(), end = strokes[i].back();
         const Point from = expected[i].front(), to = expected[i].back();
-        const bool endsSwapped = gap(start, from) + gap(end, to) > gap(start, to) + gap(end, from);
+        const bool endsSwapped =
+            distance(start, from) + distance(end, to) > distance(start, to) + distance(end, from);
         const Polyline points = densify(strokes[i], 20);
         const std::size_t half = points.size() / 2;
         double early = 0, late = 0;
@@ -185,6 +132,252 @@ StrokeOrder checkStrokeOrder(const std::vector<StrokeRecord> &records,
             return {false, "stroke " + std::to_string(i + 1) + " runs backwards"};
     }
     return {};
+}
+
+namespace {
+
+// One stroke of records as the animator draws it: its points and the ring radius at each.
+struct DrawnStroke {
+    Polyline centre;
+    std::vector<double> radius;
+};
+
+std::vector<DrawnStroke> drawnStrokes(const std::vector<StrokeRecord> &records) {
+    std::vector<DrawnStroke> strokes;
+    for (const StrokeRecord &r : records) {
+        if (r.kind == 1)
+            strokes.push_back({{{double(r.x1), double(r.y1)}}, {double(r.thickness)}});
+        if ((r.kind == 1 || r.kind == 2) && !strokes.empty()) {
+            strokes.back().centre.push_back({double(r.x2), double(r.y2)});
+            strokes.back().radius.push_back(r.thickness);
+        }
+    }
+    return strokes;
+}
+
+// The point half way along a line.
+Point middleOf(const Polyline &line) {
+    return pointAtLength(line, polylineLength(line) / 2);
+}
+
+std::string twips(double value) {
+    return std::to_string(static_cast<long>(std::lround(value))) + " twips";
+}
+
+// The number of the expected stroke nearest to p, counting from 0.
+std::size_t nearestStroke(Point p, const std::vector<Polyline> &expected) {
+    std::size_t best = 0;
+    double nearest = std::numeric_limits<double>::max();
+    for (std::size_t j = 0; j < expected.size(); ++j)
+        if (!expected[j].empty())
+            if (const double d = distanceToPolyline(p, expected[j]); d < nearest)
+                nearest = d, best = j;
+    return best;
+}
+
+// Whether p lies inside the rings a stroke paints (radii linear along each segment).
+bool insideRings(Point p, const DrawnStroke &stroke) {
+    for (std::size_t k = 1; k < stroke.centre.size(); ++k) {
+        const Point a = stroke.centre[k - 1], b = stroke.centre[k];
+        const double t = nearestOnSegment(p, a, b);
+        const double r = stroke.radius[k - 1] + (stroke.radius[k] - stroke.radius[k - 1]) * t;
+        if (distance(a + (b - a) * t, p) <= r)
+            return true;
+    }
+    return false;
+}
+
+// The first stroke other than `own` whose rings hold p, or `own` when none does.
+std::size_t otherStrokeAt(Point p, const std::vector<DrawnStroke> &drawn, std::size_t own) {
+    for (std::size_t j = 0; j < drawn.size(); ++j)
+        if (j != own && insideRings(p, drawn[j]))
+            return j;
+    return own;
+}
+
+// Share of stroke i's centre line (every 10 twips) that lies inside another stroke's rings.
+double shareOnOthers(const std::vector<DrawnStroke> &drawn, std::size_t i) {
+    const Polyline points = densify(drawn[i].centre, 10);
+    std::size_t inside = 0;
+    for (Point p : points)
+        inside += otherStrokeAt(p, drawn, i) != i;
+    return points.empty() ? 0 : static_cast<double>(inside) / static_cast<double>(points.size());
+}
+
+// Where a stroke crosses paper: its ring radius there, and whether the ink on either side lies
+// nearer another of KanjiVG's strokes than its own.
+void checkPaperRuns(const std::vector<DrawnStroke> &drawn, std::size_t number,
+                    const std::vector<Polyline> &expected, const InkMask &glyph,
+                    const RasterFrame &frame, StrokePlacement &placement,
+                    std::vector<std::string> &problems) {
+    const DrawnStroke &stroke = drawn[number];
+    constexpr double kStep = 5; // twips
+    Polyline points;
+    std::vector<double> radius;
+    for (std::size_t i = 1; i < stroke.centre.size(); ++i) {
+        const Point a = stroke.centre[i - 1], b = stroke.centre[i];
+        const int n = std::max(1, static_cast<int>(std::ceil(distance(a, b) / kStep)));
+        for (int k = i == 1 ? 0 : 1; k <= n; ++k) {
+            const double t = double(k) / n;
+            points.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+            radius.push_back(stroke.radius[i - 1] + (stroke.radius[i] - stroke.radius[i - 1]) * t);
+        }
+    }
+    // Paper: no glyph ink within a pixel, so a line along the ink's edge is still on it; a
+    // streak the dry brush left inside a stroke counts as ink.
+    const InkMask filled = fillDryStreaks(glyph);
+    auto onPaper = [&](Point p) {
+        const Point q = frame.toPixels(p);
+        const int x = static_cast<int>(std::floor(q.x)), y = static_cast<int>(std::floor(q.y));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (filled.at(x + dx, y + dy))
+                    return false;
+        return true;
+    };
+    // Share of the glyph's ink among the pixels of a disc (twips).
+    auto inkUnder = [&](Point centre, double r) {
+        const Point c = frame.toPixels(centre);
+        const double rp = r * frame.pixelsPerTwip();
+        int all = 0, ink = 0;
+        for (int y = static_cast<int>(std::floor(c.y - rp)); y <= static_cast<int>(c.y + rp); ++y)
+            for (int x = static_cast<int>(std::floor(c.x - rp)); x <= static_cast<int>(c.x + rp);
+                 ++x)
+                if (std::hypot(x + 0.5 - c.x, y + 0.5 - c.y) <= rp) {
+                    ++all;
+                    ink += glyph.at(x, y);
+                }
+        return all > 0 ? static_cast<double>(ink) / all : 0.0;
+    };
+    const std::vector<double> s = arcLengths(points);
+    bool toldWidth = false, toldConnector = false;
+    for (std::size_t i = 0; i < points.size();) {
+        if (!onPaper(points[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        // The widest ring of the run that paints mostly paper: a ring over a streak the dry brush
+        // left inside a stroke paints mostly the ink around it, as the font shows.
+        double widest = 0;
+        for (; j < points.size() && onPaper(points[j]); ++j)
+            if (radius[j] > widest && radius[j] > kHairline && inkUnder(points[j], radius[j]) < 0.5)
+                widest = radius[j];
+            else if (radius[j] <= kHairline)
+                widest = std::max(widest, radius[j]);
+        const double across = s[j - 1] - s[i] + kStep;
+        const bool between = i > 0 && j < points.size();
+        if (across >= kShortestGap) {
+            placement.widestOverPaper = std::max(placement.widestOverPaper, widest);
+            if (widest > kHairline && !toldWidth) {
+                problems.push_back("stroke " + std::to_string(number + 1) + ": " + twips(widest) +
+                                   " wide over paper for " + twips(across));
+                toldWidth = true;
+            }
+            if (between && !toldConnector)
+                for (Point landing : {points[i - 1], points[j]}) {
+                    std::size_t owner = otherStrokeAt(landing, drawn, number);
+                    if (owner == number)
+                        owner = nearestStroke(landing, expected);
+                    if (owner != number) {
+                        problems.push_back("stroke " + std::to_string(number + 1) +
+                                           ": crosses paper for " + twips(across) +
+                                           " to the ink of stroke " + std::to_string(owner + 1));
+                        toldConnector = true;
+                        break;
+                    }
+                }
+        }
+        i = j;
+    }
+}
+
+} // namespace
+
+double PlacementCheck::worstStray() const {
+    double worst = 0;
+    for (const StrokePlacement &p : strokes)
+        worst = std::max({worst, p.start, p.middle, p.end});
+    return glyphSize > 0 ? worst / glyphSize : 0;
+}
+
+PlacementCheck checkPlacement(const std::vector<StrokeRecord> &records,
+                              const std::vector<Polyline> &expected, const InkMask &glyph,
+                              const AnimatorProfile &animator, const RasterFrame &frame) {
+    PlacementCheck check;
+    int left = glyph.width, right = -1, top = glyph.height, bottom = -1;
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            if (glyph.at(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) {
+        check.problems.push_back("the glyph has no ink");
+        return check;
+    }
+    const double sidePixels = std::max(right - left + 1, bottom - top + 1);
+    check.glyphSize = sidePixels / frame.pixelsPerTwip();
+    const double tolerance = kMostStray * check.glyphSize;
+    const std::vector<DrawnStroke> drawn = drawnStrokes(records);
+    if (drawn.size() != expected.size())
+        check.problems.push_back(std::to_string(drawn.size()) + " strokes instead of " +
+                                 std::to_string(expected.size()));
+    for (std::size_t i = 0; i < std::min(drawn.size(), expected.size()); ++i) {
+        const Polyline &line = drawn[i].centre;
+        const Polyline &kanjiVg = expected[i];
+        StrokePlacement placement;
+        if (line.size() < 2 || kanjiVg.size() < 2) {
+            check.problems.push_back("stroke " + std::to_string(i + 1) + ": nothing to compare");
+            check.strokes.push_back(placement);
+            continue;
+        }
+        placement.start = distanceToPolyline(kanjiVg.front(), line);
+        placement.end = distanceToPolyline(kanjiVg.back(), line);
+        placement.middle = std::max(distanceToPolyline(middleOf(kanjiVg), line),
+                                    distanceToPolyline(middleOf(line), kanjiVg));
+        for (const auto &[name, value] : {std::pair{"start", placement.start},
+                                          {"middle", placement.middle},
+                                          {"end", placement.end}})
+            if (value > tolerance) {
+                check.problems.push_back("stroke " + std::to_string(i + 1) + ": KanjiVG's " + name +
+                                         " lies " + twips(value) + " from it (at most " +
+                                         twips(tolerance) + ")");
+                break;
+            }
+        checkPaperRuns(drawn, i, expected, glyph, frame, placement, check.problems);
+        placement.onOthers = shareOnOthers(drawn, i);
+        if (placement.onOthers > kMostOnOthers)
+            check.problems.push_back("stroke " + std::to_string(i + 1) + ": " +
+                                     std::to_string(std::lround(100 * placement.onOthers)) +
+                                     " % of it lies on other strokes' ink");
+        check.strokes.push_back(placement);
+    }
+    // Every piece of the glyph's ink larger than a speck is under the animation.
+    const InkMask animation = animationInk(records, animator, frame);
+    const double speck = kSpeckShare * sidePixels * sidePixels;
+    for (const auto &piece : inkPieces(glyph)) {
+        if (static_cast<double>(piece.size()) < speck)
+            continue;
+        std::size_t under = 0;
+        Point centre{0, 0};
+        for (const auto &[x, y] : piece) {
+            under += animation.at(x, y);
+            centre.x += x + 0.5, centre.y += y + 0.5;
+        }
+        const double share = static_cast<double>(under) / static_cast<double>(piece.size());
+        check.leastPieceCovered = std::min(check.leastPieceCovered, share);
+        if (share < kMinPieceCovered) {
+            centre = frame.toTwips({centre.x / static_cast<double>(piece.size()),
+                                    centre.y / static_cast<double>(piece.size())});
+            check.problems.push_back("ink piece of " + std::to_string(piece.size()) +
+                                     " pixels at (" + std::to_string(std::lround(centre.x)) + ", " +
+                                     std::to_string(std::lround(centre.y)) + "), nearest stroke " +
+                                     std::to_string(nearestStroke(centre, expected) + 1) + ": " +
+                                     std::to_string(std::lround(100 * share)) + " % covered");
+        }
+    }
+    return check;
 }
 
 } // namespace fudemaru::databuild

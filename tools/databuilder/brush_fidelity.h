@@ -57,4 +57,57 @@ inline constexpr std::size_t kMostStrokesToOrder = 8;
 StrokeOrder checkStrokeOrder(const std::vector<StrokeRecord> &records,
                              const std::vector<Polyline> &expected);
 
+// The raster the placement of strokes is checked in: fine enough to keep the hairlines of the
+// font's dry brush, which vanish at kFidelityRaster.
+inline constexpr int kPlacementRaster = 512;
+
+// Where a traced stroke must lie against KanjiVG's strokes laid onto the glyph, as shares of
+// the glyph's size (the longer side of its ink's box). KanjiVG's start, middle and end must each
+// lie within kMostStray of the traced stroke: the brush font draws tails, run-ons, proportions
+// and even a dot's place its own way (KanjiVG's ends lie up to 0.38 of the glyph from the
+// brush's strokes in わ, く, ろ; む's dot sits 0.45 higher than KanjiVG's), so this catches a
+// stroke traced far from its place, and kMostOnOthers one traced onto a neighbour's ink.
+inline constexpr double kMostStray = 0.50;
+// At most this share of a stroke's centre line may lie inside the rings of other strokes: a
+// stroke drawn over another's ink adds nothing the child can see.
+inline constexpr double kMostOnOthers = 0.75;
+// A piece of the glyph's ink smaller than this share of the glyph's size squared is a speck (a
+// dot of a kana is several times larger); any larger piece must be covered at least
+// kMinPieceCovered by the animation.
+inline constexpr double kSpeckShare = 0.0016;
+inline constexpr double kMinPieceCovered = 0.5;
+// Ring radius (twips) of a dry brush's hairline: one screen pixel. Where a stroke crosses paper
+// it may draw no wider, and it may cross paper only between ink that belongs to itself.
+inline constexpr double kHairline = 15.0;
+// Paper shorter than this (twips) along a stroke is an edge or a notch, not a gap.
+inline constexpr double kShortestGap = 60.0;
+
+// Where one traced stroke lies against KanjiVG's (twips).
+struct StrokePlacement {
+    double start = 0;  // KanjiVG's start to the traced stroke
+    double middle = 0; // KanjiVG's middle to the traced stroke, or the traced middle to KanjiVG's
+    double end = 0;    // KanjiVG's end to the traced stroke
+    double widestOverPaper = 0; // largest ring radius where the stroke crosses paper
+    double onOthers = 0;        // share of its centre line inside the rings of other strokes
+};
+
+struct PlacementCheck {
+    double glyphSize = 0; // twips
+    std::vector<StrokePlacement> strokes;
+    double leastPieceCovered = 1;      // share of the worst-covered ink piece larger than a speck
+    std::vector<std::string> problems; // "stroke N: why" or "ink piece …: why"
+    bool ok() const { return problems.empty(); }
+    // The worst distance of any stroke, as a share of the glyph's size.
+    double worstStray() const;
+};
+
+// Checks each stroke of `records` against KanjiVG's strokes laid onto the glyph (`expected`,
+// twips, drawing order): that it lies where KanjiVG's lies (kMostStray), that every piece of the
+// glyph's ink (`glyph`, seen in `frame`, kPlacementRaster wide) larger than a speck is covered, and
+// that where it crosses paper it draws a hairline at most, between ink of its own (ink no other
+// stroke paints and that lies nearest its own KanjiVG stroke).
+PlacementCheck checkPlacement(const std::vector<StrokeRecord> &records,
+                              const std::vector<Polyline> &expected, const InkMask &glyph,
+                              const AnimatorProfile &animator, const RasterFrame &frame);
+
 } // namespace fudemaru::databuild

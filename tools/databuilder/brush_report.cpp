@@ -1,5 +1,7 @@
 #include "tools/databuilder/brush_report.h"
 
+#include "tools/databuilder/geometry.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -11,14 +13,6 @@ std::string fixed(double value, int decimals = 3) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 const char *methodName(TraceMethod method) {
@@ -44,7 +38,7 @@ BrushSummary summariseBrush(const std::vector<KanaRow> &rows) {
         overlap.push_back(f.overlap);
         inside.push_back(f.inside);
         covered.push_back(f.covered);
-        summary.meetingGoals += meetsGoals(f);
+        summary.meetingGoals += meetsGoals(row.made);
         summary.keepingOrder += row.made.order.ok;
         summary.fallbackKana += !row.made.fallbacks.empty();
         summary.fallbackStrokes += static_cast<int>(row.made.fallbacks.size());
@@ -96,28 +90,51 @@ std::string brushReportText(const std::vector<KanaRow> &rows) {
         << ".\n"
            "order: stroke count, order and direction against KanjiVG's strokes laid onto the\n"
            "glyph. made: how the records were made. seconds: model time at speed 3.\n"
+           "Each stroke against KanjiVG's laid onto the glyph: KanjiVG's start, middle and end "
+           "lie\n"
+           "within "
+        << fixed(kMostStray, 2)
+        << " of the glyph's size of the traced stroke, and its middle within that of KanjiVG's\n"
+           "(stray: the worst distance, as a share of the glyph's size); every piece of the\n"
+           "glyph's ink above "
+        << fixed(kSpeckShare * 100, 2) << " % of its size squared is covered at least "
+        << fixed(kMinPieceCovered, 2)
+        << "\n(pieces: the least covered); where a stroke crosses paper for "
+        << static_cast<int>(kShortestGap) << " twips or more, its\nring radius stays within "
+        << static_cast<int>(kHairline)
+        << " twips and the ink on either side is its own (paper: the widest\n"
+           "ring over paper, twips). goals: the three figures and every stroke in place.\n"
            "\n";
     out << "kana\tchart\tstrokes\ttraced\toverlap\tinside\tcovered\tgoals\torder\tseconds\tmade\t"
-           "made-up strokes\n";
+           "made-up strokes\tstray\tpieces\tpaper\tplacement\n";
     for (const KanaRow &row : rows) {
         const TracedKana &made = row.made;
         const auto strokes = recordStrokes(made.glyph.records).size();
         out << row.kana << '\t' << row.chart << '\t' << strokes << '\t'
             << strokes - made.fallbacks.size() << '\t' << fixed(made.fidelity.overlap) << '\t'
             << fixed(made.fidelity.inside) << '\t' << fixed(made.fidelity.covered) << '\t'
-            << (meetsGoals(made.fidelity) ? "met" : "below") << '\t'
+            << (meetsGoals(made) ? "met" : "below") << '\t'
             << (made.order.ok ? "ok" : made.order.problem) << '\t'
             << fixed(made.glyph.modelSeconds, 2) << '\t' << methodName(made.method) << '\t';
         if (made.fallbacks.empty())
             out << '-';
         for (std::size_t i = 0; i < made.fallbacks.size(); ++i)
             out << (i > 0 ? "; " : "") << made.fallbacks[i];
+        double paper = 0;
+        for (const StrokePlacement &p : made.placement.strokes)
+            paper = std::max(paper, p.widestOverPaper);
+        out << '\t' << fixed(made.placement.worstStray()) << '\t'
+            << fixed(made.placement.leastPieceCovered) << '\t' << fixed(paper, 0) << '\t';
+        if (made.placement.ok())
+            out << "ok";
+        for (std::size_t i = 0; i < made.placement.problems.size(); ++i)
+            out << (i > 0 ? "; " : "") << made.placement.problems[i];
         out << '\n';
     }
     out << "\n" << brushSummaryLines(summary);
     std::string below;
     for (const KanaRow &row : rows)
-        if (!meetsGoals(row.made.fidelity))
+        if (!meetsGoals(row.made))
             below += " " + row.kana;
     out << "  below the goals:" << (below.empty() ? " none" : below) << "\n";
     return out.str();

@@ -10,6 +10,7 @@
 #include "tools/databuilder/brush.h"
 #include "tools/databuilder/brush_font.h"
 #include "tools/databuilder/brush_report.h"
+#include "tools/databuilder/geometry.h"
 #include "tools/databuilder/kanjivg.h"
 #include "tools/databuilder/phonemes.h"
 #include "tools/databuilder/readings.h"
@@ -339,13 +340,6 @@ std::string readingsListText(const SpokenList &spoken) {
     for (const auto &[c, text] : spoken.lines)
         out += c + "\t" + text + "\n";
     return out;
-}
-
-template <typename T> T median(std::vector<T> values) {
-    if (values.empty())
-        return T{};
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 std::string seconds(double value) {

@@ -190,6 +190,19 @@ InkMask fillSmallHoles(const InkMask &mask, int maxArea) {
     return out;
 }
 
+InkMask fillDryStreaks(const InkMask &raw) {
+    const double area = double(raw.width) * raw.height;
+    return fillSmallHoles(closeGaps(raw, 1.5), static_cast<int>(0.001 * area));
+}
+
+std::vector<std::vector<std::pair<int, int>>> inkPieces(const InkMask &mask) {
+    std::vector<std::vector<std::pair<int, int>>> pieces;
+    forEachRegion(mask, true, true, [&](const std::vector<std::pair<int, int>> &region) {
+        pieces.push_back(region);
+    });
+    return pieces;
+}
+
 InkMask dropSpecks(const InkMask &mask, int minArea) {
     InkMask out = mask;
     forEachRegion(mask, true, true, [&](const std::vector<std::pair<int, int>> &region) {
@@ -198,6 +211,17 @@ InkMask dropSpecks(const InkMask &mask, int minArea) {
                 out.set(x, y, false);
     });
     return out;
+}
+
+Field distanceToLines(const std::vector<const Polyline *> &lines, int width, int height) {
+    InkMask marks(width, height);
+    for (const Polyline *line : lines)
+        for (Point p : resample(*line, 1.0)) {
+            const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
+            if (marks.inside(x, y))
+                marks.set(x, y, true);
+        }
+    return distanceToInk(marks);
 }
 
 } // namespace fudemaru::databuild

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "tools/databuilder/svg_path.h"
+#include "tools/databuilder/geometry.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace fudemaru::databuild {
@@ -65,6 +66,10 @@ Field distanceToPaper(const InkMask &mask);
 // 0 on ink; a raster without ink gets width + height everywhere.
 Field distanceToInk(const InkMask &mask);
 
+// Distance (pixels) from every pixel centre to the nearest point of the given lines (pixels),
+// each marked every pixel along it.
+Field distanceToLines(const std::vector<const Polyline *> &lines, int width, int height);
+
 // Depth into the ink, pixels: the distance to paper on ink, minus the distance to ink on paper.
 Field signedDepth(const InkMask &mask);
 
@@ -75,6 +80,14 @@ InkMask closeGaps(const InkMask &mask, double radius);
 // Fills paper regions enclosed by ink (not touching the raster's edge) of at most `maxArea`
 // pixels: the streaks a dry brush leaves inside a stroke. Regions touch through edges only.
 InkMask fillSmallHoles(const InkMask &mask, int maxArea);
+
+// The separate pieces of ink, each as its pixels: regions touching through edges and corners.
+std::vector<std::vector<std::pair<int, int>>> inkPieces(const InkMask &mask);
+
+// A brush glyph's ink with the marks of the dry brush inside its strokes filled: gaps and
+// notches up to about 3 pixels closed, enclosed streaks of up to 0.1 % of the raster filled.
+// What is left paper is paper the brush did not touch.
+InkMask fillDryStreaks(const InkMask &raw);
 
 // Removes ink regions of fewer than `minArea` pixels (specks). Regions touch through edges and
 // corners.

@@ -95,11 +95,6 @@ Point lerp(Point a, Point b, double t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
 }
 
-double distance(Point a, Point b) {
-    const double dx = a.x - b.x, dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 void flattenCubic(Point p0, Point p1, Point p2, Point p3, double tolerance, int depth,
                   Polyline &out) {
     const double flatness = std::max(distanceToSegment(p1, p0, p3), distanceToSegment(p2, p0, p3));
@@ -235,29 +230,6 @@ Polyline flatten(const SubPath &subPath, double tolerance) {
             flattenCubic(piece.from, piece.c1, piece.c2, piece.to, tolerance, 0, out);
     }
     return out;
-}
-
-double distanceToSegment(Point p, Point a, Point b) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double lengthSquared = dx * dx + dy * dy;
-    double t = 0;
-    if (lengthSquared > 0)
-        t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0);
-    return distance(p, {a.x + t * dx, a.y + t * dy});
-}
-
-std::vector<double> arcLengths(const Polyline &line) {
-    std::vector<double> s(line.size(), 0.0);
-    for (std::size_t i = 1; i < line.size(); ++i)
-        s[i] = s[i - 1] + distance(line[i - 1], line[i]);
-    return s;
-}
-
-double polylineLength(const Polyline &line) {
-    double length = 0;
-    for (std::size_t i = 1; i < line.size(); ++i)
-        length += distance(line[i - 1], line[i]);
-    return length;
 }
 
 } // namespace fudemaru::databuild

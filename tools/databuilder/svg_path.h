@@ -1,19 +1,12 @@
 #pragma once
 
+#include "tools/databuilder/geometry.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace fudemaru::databuild {
-
-struct Point {
-    double x = 0;
-    double y = 0;
-    friend bool operator==(const Point &, const Point &) = default;
-};
-
-// A polyline: consecutive points joined by straight lines.
-using Polyline = std::vector<Point>;
 
 // One piece of a path: a straight line (c1, c2 unused) or a cubic Bézier curve.
 struct PathPiece {
@@ -44,14 +37,5 @@ PathParseResult parsePathData(std::string_view data);
 // Points of the sub-path, curves subdivided until no control point lies farther than
 // `tolerance` (path units, > 0) from the chord, so the polyline follows the curve within it.
 Polyline flatten(const SubPath &subPath, double tolerance);
-
-// Distance from p to the segment a–b.
-double distanceToSegment(Point p, Point a, Point b);
-
-// Arc length at every point of the polyline, from 0 at its first.
-std::vector<double> arcLengths(const Polyline &line);
-
-// Length of the polyline.
-double polylineLength(const Polyline &line);
 
 } // namespace fudemaru::databuild

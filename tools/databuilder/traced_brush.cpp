@@ -33,6 +33,10 @@ void keepKnots(const std::vector<double> &s, const std::vector<double> &r, std::
 
 } // namespace
 
+bool meetsGoals(const TracedKana &kana) {
+    return meetsGoals(kana.fidelity) && kana.placement.ok();
+}
+
 InkMask brushGlyphInk(const BrushFont &font, char32_t c, const AnimatorProfile &animator,
                       int size) {
     const QPainterPath outline = font.placedOutline(c, animator.width, animator.height);
@@ -74,9 +78,12 @@ TracedKana finish(const std::vector<PlannedStroke> &planned, const QPainterPath 
         return out;
     const RasterFrame measureFrame =
         centredSquare(animator.width, animator.height, kFidelityRaster);
-    out.fidelity = compareInk(animationInk(out.glyph.records, animator, measureFrame),
-                              rasteriseOutline(outline, measureFrame));
+    const InkMask glyph = rasteriseOutline(outline, measureFrame);
+    out.fidelity = compareInk(animationInk(out.glyph.records, animator, measureFrame), glyph);
     out.order = checkStrokeOrder(out.glyph.records, out.registered);
+    const RasterFrame fineFrame = centredSquare(animator.width, animator.height, kPlacementRaster);
+    out.placement = checkPlacement(out.glyph.records, out.registered,
+                                   rasteriseOutline(outline, fineFrame), animator, fineFrame);
     return out;
 }
 
@@ -118,7 +125,8 @@ TracedKana traceSemiCursive(const KanjiVgGlyph &kanjiVg, const BrushFont &font, 
         return out;
     }
     const RasterFrame frame = centredSquare(animator.width, animator.height, kTraceRaster);
-    const InkMask ink = cleanGlyphInk(rasteriseOutline(outline, frame));
+    const InkMask raw = rasteriseOutline(outline, frame);
+    const InkMask ink = cleanGlyphInk(raw);
     std::vector<Polyline> curves;
     for (const SubPath &stroke : kanjiVg.strokes)
         curves.push_back(flatten(stroke, kFlattenTolerance));
@@ -127,7 +135,7 @@ TracedKana traceSemiCursive(const KanjiVgGlyph &kanjiVg, const BrushFont &font, 
     // glyph is there for a glyph whose traces lose KanjiVG's stroke order. Keep the candidate
     // that keeps the order, meets the goals, and overlaps the glyph most, in that order.
     auto rank = [](const TracedKana &t) {
-        return std::tuple{t.glyph.ok, t.order.ok, meetsGoals(t.fidelity), t.fidelity.overlap};
+        return std::tuple{t.glyph.ok, t.order.ok, meetsGoals(t), t.fidelity.overlap};
     };
     TracedKana best;
     bool first = true;
@@ -136,7 +144,8 @@ TracedKana traceSemiCursive(const KanjiVgGlyph &kanjiVg, const BrushFont &font, 
             best = std::move(candidate);
         first = false;
     };
-    const TraceSetup setup = setUpTrace(ink, frame, curves);
+    TraceSetup setup = setUpTrace(ink, frame, curves);
+    setup.toRawInk = distanceToInk(fillDryStreaks(raw));
     GlyphTrace lastTrace;
     for (MatchStrategy strategy : {MatchStrategy::Nearness, MatchStrategy::Shape}) {
         const GlyphTrace trace = traceGlyph(setup, strategy);

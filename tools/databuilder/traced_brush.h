@@ -34,8 +34,12 @@ struct TracedKana {
     std::vector<std::string> fallbacks; // "stroke N: why", for strokes with the made-up brush
     Fidelity fidelity;                  // the animation's ink against the glyph's
     StrokeOrder order;                  // the records' strokes against KanjiVG's
+    PlacementCheck placement;           // each stroke where KanjiVG's lies; no ink left bare
     TraceMethod method = TraceMethod::Nearness;
 };
+
+// Whether a kana meets its goals: the figures against the glyph, and every stroke in place.
+bool meetsGoals(const TracedKana &kana);
 
 // The brush glyph of `c` as the semi-cursive canvas of `animator` places it, rasterised over the
 // canvas's largest centred square at size × size pixels. Empty when the font has no glyph.
@@ -55,7 +59,7 @@ std::vector<Polyline> kanjiVgOnGlyph(const KanjiVgGlyph &kanjiVg, const BrushFon
 // untraced strokes the made-up brush on their centre line laid onto the glyph, paces the records,
 // and measures them against the glyph (kFidelityRaster) and against KanjiVG's stroke order. Of
 // the traces and the made-up brush on all of KanjiVG's lines, keeps the one that keeps the
-// stroke order, meets the goals, and overlaps the glyph most.
+// stroke order, meets the goals (its strokes in place among them), and overlaps the glyph most.
 TracedKana traceSemiCursive(const KanjiVgGlyph &kanjiVg, const BrushFont &font, char32_t c,
                             const AnimatorProfile &animator);
 

@@ -168,3 +168,101 @@ TEST(BrushFont, SaysWhenTheFileIsNoFont) {
 
 } // namespace
 } // namespace fudemaru::databuild
+
+namespace fudemaru::databuild {
+namespace {
+
+// A stroke as the builder writes it: a touch, then segments through the points (twips), each
+// carrying its radius.
+std::vector<StrokeRecord> strokeRecords(const std::vector<std::pair<Point, int>> &points) {
+    std::vector<StrokeRecord> out;
+    const auto x = [](Point p) { return static_cast<std::int32_t>(p.x); };
+    const auto y = [](Point p) { return static_cast<std::int32_t>(p.y); };
+    const Point first = points.front().first;
+    out.push_back({x(first), y(first), x(first), y(first), 1, points.front().second});
+    for (std::size_t i = 1; i < points.size(); ++i)
+        out.push_back({x(points[i - 1].first), y(points[i - 1].first), x(points[i].first),
+                       y(points[i].first), 2, points[i].second});
+    return out;
+}
+
+std::vector<StrokeRecord> joined(const std::vector<std::vector<StrokeRecord>> &strokes) {
+    std::vector<StrokeRecord> out;
+    for (const auto &s : strokes)
+        out.insert(out.end(), s.begin(), s.end());
+    return out;
+}
+
+TEST(Placement, SeesStrokesOutOfPlaceBareInkAndConnectorsOverPaper) {
+    // A bar across the top with a dry gap (2000 .. 2200 twips), a post below it, and a dot to
+    // the right: the glyph is the bands the strokes paint, less the gap.
+    const RasterFrame frame = centredSquare(5055, 5055, kPlacementRaster);
+    const Polyline bar{{1000, 1500}, {4000, 1500}}, post{{2500, 2100}, {2500, 4000}},
+        dot{{3800, 2800}, {3900, 3000}};
+    InkMask glyph(frame.size, frame.size);
+    for (int py = 0; py < glyph.height; ++py)
+        for (int px = 0; px < glyph.width; ++px) {
+            const Point p = frame.toTwips({px + 0.5, py + 0.5});
+            const bool inGap = p.x > 2000 && p.x < 2200;
+            glyph.set(px, py,
+                      (distanceToSegment(p, bar[0], bar[1]) <= 150 && !inGap) ||
+                          distanceToSegment(p, post[0], post[1]) <= 150 ||
+                          distanceToSegment(p, dot[0], dot[1]) <= 120);
+        }
+    const std::vector<Polyline> expected{bar, post, dot};
+    // The bar crosses its own dry gap with a hairline.
+    const auto barStroke = strokeRecords({{{1000, 1500}, 140},
+                                          {{1990, 1500}, 140},
+                                          {{2010, 1500}, 1},
+                                          {{2190, 1500}, 1},
+                                          {{2210, 1500}, 140},
+                                          {{4000, 1500}, 140}});
+    const auto postStroke = strokeRecords({{{2500, 2100}, 140}, {{2500, 4000}, 140}});
+    const auto dotStroke = strokeRecords({{{3800, 2800}, 110}, {{3900, 3000}, 110}});
+    const auto thickBar = strokeRecords({{{1000, 1500}, 140}, {{4000, 1500}, 140}});
+    const auto postFromTheBar = strokeRecords(
+        {{{2500, 1500}, 140}, {{2500, 1640}, 1}, {{2500, 2000}, 1}, {{2500, 4000}, 140}});
+    const auto dotTouch = strokeRecords({{{3800, 2800}, 1}});
+    const struct {
+        const char *name;
+        std::vector<StrokeRecord> records;
+        std::string problem; // how one of its problems starts; empty when in place
+    } cases[] = {
+        {"as written", joined({barStroke, postStroke, dotStroke}), ""},
+        {"the dot drawn on the post", joined({barStroke, postStroke, postStroke}),
+         "stroke 3: 100 % of it lies on other strokes' ink"},
+        {"the dot dropped", joined({barStroke, postStroke, dotTouch}), "ink piece"},
+        {"a stroke missing", joined({barStroke, postStroke}), "2 strokes instead of 3"},
+        {"the bar wide over its gap", joined({thickBar, postStroke, dotStroke}),
+         "stroke 1: 140 twips wide over paper"},
+        {"a hairline from the bar to the post", joined({barStroke, postFromTheBar, dotStroke}),
+         "stroke 2: crosses paper for"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlacementCheck check =
+            checkPlacement(c.records, expected, glyph, kGyoshoHiraganaAnimator, frame);
+        if (c.problem.empty()) {
+            EXPECT_TRUE(check.ok()) << (check.problems.empty() ? "" : check.problems[0]);
+            EXPECT_LT(check.worstStray(), 0.01);
+            EXPECT_GT(check.leastPieceCovered, 0.9);
+        } else {
+            EXPECT_NE(std::find_if(check.problems.begin(), check.problems.end(),
+                                   [&](const std::string &p) { return p.starts_with(c.problem); }),
+                      check.problems.end())
+                << (check.problems.empty() ? "no problem" : check.problems[0]);
+        }
+    }
+    // The dropped dot leaves its piece of ink bare, and the check says where.
+    const PlacementCheck dropped = checkPlacement(joined({barStroke, postStroke, dotTouch}),
+                                                  expected, glyph, kGyoshoHiraganaAnimator, frame);
+    EXPECT_NE(std::find_if(dropped.problems.begin(), dropped.problems.end(),
+                           [](const std::string &p) {
+                               return p.starts_with("ink piece") &&
+                                      p.find("nearest stroke 3: 0 % covered") != std::string::npos;
+                           }),
+              dropped.problems.end());
+}
+
+} // namespace
+} // namespace fudemaru::databuild

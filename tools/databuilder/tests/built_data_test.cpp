@@ -57,23 +57,11 @@ std::vector<Polyline> strokesOf(const StrokeTable &table) {
     return strokes;
 }
 
-double distanceToLine(Point p, const Polyline &line) {
-    double best = std::hypot(p.x - line[0].x, p.y - line[0].y);
-    for (std::size_t i = 1; i < line.size(); ++i)
-        best = std::min(best, distanceToSegment(p, line[i - 1], line[i]));
-    return best;
-}
-
 // Largest distance from a point of `from` (sampled every 2 twips) to the line `to`.
 double farthest(const Polyline &from, const Polyline &to) {
-    double worst = distanceToLine(from[0], to);
-    for (std::size_t i = 1; i < from.size(); ++i) {
-        const Point a = from[i - 1], b = from[i];
-        const int n = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 2));
-        for (int s = 1; s <= n; ++s)
-            worst = std::max(
-                worst, distanceToLine({a.x + (b.x - a.x) * s / n, a.y + (b.y - a.y) * s / n}, to));
-    }
+    double worst = 0;
+    for (Point p : densify(from, 2))
+        worst = std::max(worst, distanceToPolyline(p, to));
     return worst;
 }
 
@@ -272,6 +260,8 @@ struct BuiltKana {
     InkMask glyph;                  // the brush font's glyph, kFidelityRaster square
     std::vector<Polyline> expected; // KanjiVG's strokes laid onto the glyph
     RasterFrame frame;
+    InkMask fineGlyph; // the same, kPlacementRaster square
+    RasterFrame fineFrame;
 };
 
 std::vector<StrokeRecord> recordsOf(const StrokeTable &table) {
@@ -299,6 +289,8 @@ const std::vector<BuiltKana> &builtKana() {
                 k.glyph = brushGlyphInk(font, singleCodePoint(c), *animator, kFidelityRaster);
                 k.expected = kanjiVgOnGlyph(kanjiVg(c), font, singleCodePoint(c), *animator);
                 k.frame = centredSquare(animator->width, animator->height, kFidelityRaster);
+                k.fineGlyph = brushGlyphInk(font, singleCodePoint(c), *animator, kPlacementRaster);
+                k.fineFrame = centredSquare(animator->width, animator->height, kPlacementRaster);
                 out.push_back(std::move(k));
             }
         return out;
@@ -427,6 +419,110 @@ TEST(BuiltData, NegativeControlsMissTheGoalsTheBuiltKanaMeet) {
     EXPECT_GT(controlled, 0);
     EXPECT_EQ(passedControls, std::vector<std::string>{});
     std::printf("negative controls on %d kana\n", controlled);
+}
+
+PlacementCheck placementOf(const BuiltKana &k, const std::vector<StrokeRecord> &records) {
+    return checkPlacement(records, k.expected, k.fineGlyph, *k.animator, k.fineFrame);
+}
+
+TEST(BuiltData, EveryStrokeLiesWhereKanjiVgsLiesAndLeavesNoInkBare) {
+    struct Row {
+        double stray;
+        std::string text;
+    };
+    // Known and still open: the font writes も's two horizontals as one loop, and its second
+    // stroke is traced onto the first one's ink. Any other kana failing, or も passing, fails here.
+    const std::set<std::string> knownOpen = {"も"};
+    std::vector<Row> rows;
+    std::vector<std::string> failing;
+    std::set<std::string> failingKana;
+    for (const BuiltKana &k : builtKana()) {
+        const PlacementCheck check = placementOf(k, k.records);
+        if (!check.problems.empty())
+            failingKana.insert(k.kana);
+        double paper = 0;
+        for (const StrokePlacement &p : check.strokes)
+            paper = std::max(paper, p.widestOverPaper);
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "%s stray %.3f, least piece covered %.2f, widest over "
+                      "paper %.0f twips",
+                      k.kana.c_str(), check.worstStray(), check.leastPieceCovered, paper);
+        rows.push_back({check.worstStray(), text});
+        for (const std::string &problem : check.problems) {
+            failing.push_back(k.kana + ": " + problem);
+            std::printf("not in place: %s\n", failing.back().c_str());
+        }
+    }
+    EXPECT_EQ(failingKana, knownOpen);
+    std::sort(rows.begin(), rows.end(),
+              [](const Row &a, const Row &b) { return a.stray > b.stray; });
+    for (std::size_t i = 0; i < std::min<std::size_t>(5, rows.size()); ++i)
+        std::printf("placement, worst %zu: %s\n", i + 1, rows[i].text.c_str());
+}
+
+// Where each stroke's records begin, and the end of the records last.
+std::vector<std::size_t> strokeStarts(const std::vector<StrokeRecord> &records) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].kind == 1)
+            starts.push_back(i);
+    starts.push_back(records.size());
+    return starts;
+}
+
+// Stroke `s` drawn where stroke `onto` is drawn (its records replaced by a copy of those).
+std::vector<StrokeRecord> strokeMovedOnto(const std::vector<StrokeRecord> &records, std::size_t s,
+                                          std::size_t onto) {
+    const std::vector<std::size_t> at = strokeStarts(records);
+    const auto it = [&](std::size_t k) {
+        return records.begin() + static_cast<std::ptrdiff_t>(at[k]);
+    };
+    std::vector<StrokeRecord> out(records.begin(), it(s));
+    out.insert(out.end(), it(onto), it(onto + 1));
+    out.insert(out.end(), it(s + 1), records.end());
+    return out;
+}
+
+// Stroke `s` reduced to its first touch: the stroke count stays, its ink is gone.
+std::vector<StrokeRecord> strokeDropped(const std::vector<StrokeRecord> &records, std::size_t s) {
+    const std::vector<std::size_t> at = strokeStarts(records);
+    std::vector<StrokeRecord> out(records.begin(),
+                                  records.begin() + static_cast<std::ptrdiff_t>(at[s]) + 1);
+    out.back().thickness = 1;
+    out.insert(out.end(), records.begin() + static_cast<std::ptrdiff_t>(at[s + 1]), records.end());
+    return out;
+}
+
+TEST(BuiltData, PlacementFailsForAStrokeMovedOntoAnotherAndForADroppedDot) {
+    int moved = 0;
+    std::vector<std::string> droppedDots, passedControls;
+    for (const BuiltKana &k : builtKana()) {
+        if (!placementOf(k, k.records).ok() || k.expected.size() < 2)
+            continue;
+        const std::size_t strokes = k.expected.size();
+        for (std::size_t s = 0; s < strokes; ++s) {
+            const std::size_t onto = s > 0 ? s - 1 : 1;
+            ++moved;
+            if (placementOf(k, strokeMovedOnto(k.records, s, onto)).ok())
+                passedControls.push_back(k.kana + ": stroke " + std::to_string(s + 1) +
+                                         " moved onto stroke " + std::to_string(onto + 1));
+            // A stroke whose ink no other stroke covers, as a dot.
+            const PlacementCheck dropped = placementOf(k, strokeDropped(k.records, s));
+            const bool barePiece =
+                std::any_of(dropped.problems.begin(), dropped.problems.end(),
+                            [](const std::string &p) { return p.starts_with("ink piece"); });
+            if (barePiece)
+                droppedDots.push_back(k.kana + " " + std::to_string(s + 1));
+        }
+    }
+    EXPECT_EQ(passedControls, std::vector<std::string>{});
+    EXPECT_GT(moved, 100);
+    // む's dot is the third stroke, apart from the rest; dropping it leaves its ink bare.
+    EXPECT_NE(std::find(droppedDots.begin(), droppedDots.end(), "む 3"), droppedDots.end());
+    std::printf("strokes moved onto another: %d controls; strokes whose dropping leaves ink bare: "
+                "%zu\n",
+                moved, droppedDots.size());
 }
 
 TEST(BuiltData, CreditsAndFirstSettingsAreThere) {

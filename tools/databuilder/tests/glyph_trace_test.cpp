@@ -1,4 +1,6 @@
+#include "tools/databuilder/centre_line.h"
 #include "tools/databuilder/glyph_trace.h"
+#include "tools/databuilder/run_ons.h"
 #include "tools/databuilder/skeleton.h"
 
 #include <gtest/gtest.h>
@@ -28,20 +30,13 @@ Polyline circle(Point c, double r, double from = 0, double to = 2 * std::numbers
     return out;
 }
 
-double distanceTo(Point p, const Polyline &l) {
-    double best = 1e300;
-    for (std::size_t i = 1; i < l.size(); ++i)
-        best = std::min(best, distanceToSegment(p, l[i - 1], l[i]));
-    return best;
-}
-
 // Ink of every pixel whose centre lies within `halfWidth` of one of the lines (pixels).
 InkMask band(const std::vector<Polyline> &lines, double halfWidth) {
     InkMask mask(kSize, kSize);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
             for (const Polyline &l : lines)
-                if (distanceTo({x + 0.5, y + 0.5}, l) <= halfWidth)
+                if (distanceToPolyline({x + 0.5, y + 0.5}, l) <= halfWidth)
                     mask.set(x, y, true);
     return mask;
 }
@@ -264,9 +259,9 @@ TEST(HandOverRunOns, GivesAStrokeTheRunItWasWrittenIn) {
         EXPECT_EQ(lines[0].front(), traced.front()) << c.name;
         EXPECT_GT(polylineLength(lines[1]), 0.3 * polylineLength(run)) << c.name;
         for (Point p : lines[0])
-            EXPECT_LE(distanceTo(p, bar), distanceTo(p, c.second) + 1.5) << c.name;
+            EXPECT_LE(distanceToPolyline(p, bar), distanceToPolyline(p, c.second) + 1.5) << c.name;
         for (Point p : lines[1])
-            EXPECT_GE(distanceTo(p, bar), distanceTo(p, c.second) - 1.5) << c.name;
+            EXPECT_GE(distanceToPolyline(p, bar), distanceToPolyline(p, c.second) - 1.5) << c.name;
         EXPECT_EQ(lines[1].front(), lines[0].back()) << c.name;
         EXPECT_EQ(lines[1].back(), traced.back()) << c.name;
         EXPECT_TRUE(strokes[1].note.empty()) << c.name;
