@@ -50,6 +50,22 @@ const AnimatorProfile kKanji2Animator{
     .strokeCounter = true,
     .drawsKindZero = true,
 };
+// The chart of grades 3 to 6 draws as Form6 does, on a canvas of the same size.
+const AnimatorProfile kKanji36Animator{
+    .name = "漢字３〜６ 描画2",
+    .canvas = CanvasId::Picture1,
+    .width = 5535,
+    .height = 5535,
+    .offCanvasX = 5635,
+    .opening = OpeningSequence::GuidesPause,
+    .guides = GuidePlacement::Fixed,
+    .guideY = 2768,
+    .guideX = 2768,
+    .pen = PenMode::TwoTones,
+    .strokeStartPause = StrokeStartPause::Never,
+    .strokeCounter = true,
+    .drawsKindZero = true,
+};
 const AnimatorProfile kTwoFirstAnimator{
     .name = "Form8 描画2",
     .canvas = CanvasId::Picture1,

@@ -53,6 +53,7 @@ struct AnimatorProfile {
 extern const AnimatorProfile kHiraganaAnimator;      // Form4 描画2
 extern const AnimatorProfile kKanji1Animator;        // Form5 描画2
 extern const AnimatorProfile kKanji2Animator;        // Form6 描画2
+extern const AnimatorProfile kKanji36Animator;       // 漢字３〜６ 描画2, as Form6's
 extern const AnimatorProfile kTwoFirstAnimator;      // Form8 描画2
 extern const AnimatorProfile kTwoSecondAnimator;     // Form8 描画4
 extern const AnimatorProfile kGyoshoHiraganaAnimator; // 行ひ 描画2

@@ -80,6 +80,15 @@ const MenuLabel kLabels[] = {
      .width = 4095,
      .height = 495,
      .font = {.family = &kGothicFont, .points = 14.25, .bold = false}},
+    // Beside "漢字３〜６", in the free row under "NewSoft", as Label3 stands beside "漢字２"; a
+    // little to the right of the others, as that button is wider.
+    {.name = "Label9",
+     .text = "３〜６年の漢字７８６文字をアニメーションで描画します。",
+     .left = 2520,
+     .top = 5640,
+     .width = 8655,
+     .height = 495,
+     .font = {.family = &kGothicFont, .points = 14.25, .bold = false}},
     {.name = "Label7",
      .text = "NIJI_Works",
      .left = 10560,
@@ -115,6 +124,16 @@ void MainMenu::addPrintMenu(QMenuBar *bar) {
         all->setObjectName(QString::fromUtf8(chart.name));
         connect(all, &QAction::triggered, this, [this, screen = chart.screen] {
             openSheetPrinting(screen, {}, navigator_.workDir(), navigator_.dataDir(), this);
+        });
+    }
+    // The chart of grades 3 to 6 prints one grade at a time: all 786 at once would be too many.
+    QMenu *upper = print->addMenu(QStringLiteral("漢字３〜６"));
+    for (int grade = kFirstUpperGrade; grade <= kLastUpperGrade; ++grade) {
+        QAction *one =
+            upper->addAction(QString(QChar(u'０' + grade)) + QStringLiteral("年の字をぜんぶ"));
+        one->setObjectName(QStringLiteral("printKanji36Grade%1").arg(grade));
+        connect(one, &QAction::triggered, this, [this, grade] {
+            openSheetPrinting(ScreenId::Kanji36, gradeKanji(grade), navigator_.workDir(), this);
         });
     }
     print->addSeparator();
@@ -177,6 +196,10 @@ MainMenu::MainMenu(Navigator &navigator, QWidget *parent) : QWidget(parent), nav
     button("Command7", "NewSoft", twipsRect(720, 4680, 1455, 495),
            {.family = &kGothicFont, .points = 14.25, .bold = false},
            [this] { navigator_.openTool(ToolWindow::NewSoft); });
+    // Height and font of "漢字２"; wider, as its caption at 18 pt is as wide as that button.
+    button("Command11", "漢字３〜６", twipsRect(720, 5400, 1620, 615),
+           {.family = &kGothicFont, .points = 18, .bold = false},
+           [this] { navigator_.openChart(ChartId::Kanji36, this); });
     button("Command10", "終　了", twipsRect(4320, 6240, 2775, 495),
            {.family = &kGothicFont, .points = 15.75, .bold = true}, [this] {
                close();

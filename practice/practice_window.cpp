@@ -21,7 +21,7 @@ namespace fudemaru::ui {
 namespace {
 
 const ScreenProfile &profileOf(ChartId chart) {
-    for (ScreenId id : {ScreenId::Hiragana, ScreenId::Kanji1, ScreenId::Kanji2,
+    for (ScreenId id : {ScreenId::Hiragana, ScreenId::Kanji1, ScreenId::Kanji2, ScreenId::Kanji36,
                         ScreenId::GyoshoHiragana, ScreenId::GyoshoKatakana})
         if (screenProfile(id).chart == chart)
             return screenProfile(id);

@@ -20,6 +20,7 @@ const ChartLayout kLayouts[] = {
         .makerLeft = 12600,
         .brushButtons = false,
         .kanji = std::nullopt,
+        .grades = std::nullopt,
     },
     {
         .chart = ChartId::Kanji1,
@@ -41,6 +42,7 @@ const ChartLayout kLayouts[] = {
                 .storeSecond = {5880, 6600, 1215, 495},
                 .strokeLabel = {120, 0, 735, 495},
             },
+        .grades = std::nullopt,
     },
     {
         .chart = ChartId::Kanji2,
@@ -62,6 +64,33 @@ const ChartLayout kLayouts[] = {
                 .storeSecond = {6240, 6840, 1215, 495},
                 .strokeLabel = {120, 0, 735, 615},
             },
+        .grades = std::nullopt,
+    },
+    // Form6's controls in the same places around the canvas; the grade row above the left block.
+    {
+        .chart = ChartId::Kanji36,
+        .screen = ScreenId::Kanji36,
+        .objectName = "Form11",
+        .caption = "漢字３〜６",
+        .clientWidth = 18255,
+        .clientHeight = 9180,
+        .canvas = {6360, 1080, 5535, 5535},
+        .background = CanvasBackground::WindowColour,
+        .menu = {10680, 480, 1215, 495},
+        .end = {10320, 6720, 1215, 495},
+        .makerLeft = 17100,
+        .brushButtons = false,
+        .kanji =
+            KanjiControls{
+                .twoCharacters = {9240, 480, 1215, 495},
+                .storeFirst = {6720, 6720, 1215, 495},
+                .storeSecond = {8280, 6720, 1215, 495},
+                .strokeLabel = {120, 0, 735, 615},
+            },
+        .grades = GradeButtons{{{120, 240, 1215, 615},
+                                {1440, 240, 1215, 615},
+                                {2760, 240, 1215, 615},
+                                {4080, 240, 1215, 615}}},
     },
     {
         .chart = ChartId::GyoshoHiragana,
@@ -77,6 +106,7 @@ const ChartLayout kLayouts[] = {
         .makerLeft = 12600,
         .brushButtons = true,
         .kanji = std::nullopt,
+        .grades = std::nullopt,
     },
     {
         .chart = ChartId::GyoshoKatakana,
@@ -92,6 +122,7 @@ const ChartLayout kLayouts[] = {
         .makerLeft = 12600,
         .brushButtons = true,
         .kanji = std::nullopt,
+        .grades = std::nullopt,
     },
 };
 
@@ -105,6 +136,8 @@ const PracticePlace kPracticePlaces[] = {
     {ChartId::Hiragana, {6960, 240, 1215, 495}},
     {ChartId::Kanji1, {5400, 120, 1215, 495}},
     {ChartId::Kanji2, {5760, 600, 1215, 495}},
+    // Where Form6 has it, measured from the canvas.
+    {ChartId::Kanji36, {7800, 480, 1215, 495}},
     {ChartId::GyoshoHiragana, {6960, 600, 1215, 495}},
     {ChartId::GyoshoKatakana, {6960, 480, 1215, 495}},
 };

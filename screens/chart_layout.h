@@ -5,6 +5,7 @@
 #include "screens/screen_profile.h"
 #include "widgets/ui_common.h"
 
+#include <array>
 #include <optional>
 
 namespace fudemaru::ui {
@@ -16,6 +17,10 @@ struct KanjiControls {
     Place storeSecond;   // Command5 "２文字目登録"
     Place strokeLabel;   // Label2, inside the canvas's drawing area
 };
+
+// The row of grade buttons of the chart of grades 3 to 6: ３年 (object name "Grade3") to ６年
+// ("Grade6"), in "ＭＳ Ｐゴシック" 18 pt like the menu's kanji buttons.
+using GradeButtons = std::array<Place, kLastUpperGrade - kFirstUpperGrade + 1>;
 
 // Everything that makes one chart window look as it does.
 struct ChartLayout {
@@ -32,6 +37,7 @@ struct ChartLayout {
     int makerLeft;     // Label1 "NIJI_Works": left; top 120, 1095 x 255
     bool brushButtons; // character buttons in "HG行書体" 24 pt, else "ＭＳ Ｐゴシック" 18 pt
     std::optional<KanjiControls> kanji;
+    std::optional<GradeButtons> grades; // only the chart of grades 3 to 6
 };
 
 const ChartLayout &chartLayout(ChartId chart);

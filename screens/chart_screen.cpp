@@ -7,7 +7,10 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
+
+#include <string>
 
 namespace fudemaru::ui {
 
@@ -26,8 +29,28 @@ ChartScreen::ChartScreen(ChartId chart, const std::filesystem::path &workDir,
         layout_.brushButtons ? screenFont(kGyoshoFont, 24) : screenFont(kGothicFont, 18);
     for (const CharButton &button : chartButtons(chart)) {
         const QString caption = QString::fromStdString(button.caption);
-        addButton(button.name.c_str(), caption, {button.left, button.top, button.size, button.size},
-                  charFont, [this, caption] { drawCharacter(caption); });
+        QPushButton *made = addButton(button.name.c_str(), caption,
+                                      {button.left, button.top, button.size, button.size}, charFont,
+                                      [this, caption] { drawCharacter(caption); });
+        if (button.grade != 0)
+            gradeChars_.emplace_back(button.grade, made);
+    }
+    if (layout_.grades) {
+        const QFont gradeFont = screenFont(kGothicFont, 18);
+        for (int grade = kFirstUpperGrade; grade <= kLastUpperGrade; ++grade) {
+            const Place &place = (*layout_.grades)[std::size_t(grade - kFirstUpperGrade)];
+            // Full-width digits, as the child sees them in the menu's captions.
+            const QString caption = QString(QChar(u'０' + grade)) + QStringLiteral("年");
+            QPushButton *b = addButton(("Grade" + std::to_string(grade)).c_str(), caption, place,
+                                       gradeFont, [this, grade] { showGrade(grade); });
+            b->setCheckable(true);
+            // A click only asks; the grade shown changes when showGrade() runs.
+            connect(b, &QPushButton::clicked, b, [this, b] {
+                b->setChecked(b == gradeButtons_[std::size_t(grade_ - kFirstUpperGrade)]);
+            });
+            gradeButtons_.push_back(b);
+        }
+        showGrade(kFirstUpperGrade);
     }
 
     const QFont commandFont = screenFont(kGothicFont, 14.25);
@@ -65,6 +88,14 @@ ChartScreen::ChartScreen(ChartId chart, const std::filesystem::path &workDir,
 
 void ChartScreen::drawCharacter(const QString &character) {
     play(session_.click(character.toStdString()));
+}
+
+void ChartScreen::showGrade(int grade) {
+    grade_ = grade;
+    for (const auto &[buttonGrade, button] : gradeChars_)
+        button->setVisible(buttonGrade == grade);
+    for (std::size_t i = 0; i < gradeButtons_.size(); ++i)
+        gradeButtons_[i]->setChecked(int(i) + kFirstUpperGrade == grade);
 }
 
 void ChartScreen::openPractice() {

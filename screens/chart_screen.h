@@ -8,6 +8,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
+class QPushButton;
+
 namespace fudemaru::ui {
 
 class CanvasWidget;
@@ -23,6 +28,8 @@ public:
                 const std::filesystem::path &dataDir, QWidget *parent = nullptr);
 
     ChartId chart() const { return layout_.chart; }
+    // The grade whose kanji the chart of grades 3 to 6 shows (3-6); 0 on the other charts.
+    int grade() const { return grade_; }
     const ChartSession &session() const { return session_; }
     CanvasWidget *canvas() const { return canvas_; }
     // The chart's practice window, while it is open.
@@ -39,6 +46,8 @@ private:
     // "れんしゅう": the practice window for the current character, opened or brought to the front.
     void openPractice();
     void drawCharacter(const QString &character);
+    // Shows the buttons of `grade` (3-6) and hides the others'; the canvas stays as it is.
+    void showGrade(int grade);
     // Stores the current character into the chosen-character file of `slot` (1 or 2) and says so.
     void storeChosen(int slot);
 
@@ -46,6 +55,9 @@ private:
     std::filesystem::path dataDir_;
     ChartSession session_;
     CanvasWidget *canvas_ = nullptr;
+    int grade_ = 0;
+    std::vector<std::pair<int, QPushButton *>> gradeChars_; // each character button's grade
+    std::vector<QPushButton *> gradeButtons_;               // ３年 to ６年
     QPointer<PracticeWindow> practice_;
 };
 

@@ -5,7 +5,7 @@
 namespace fudemaru {
 namespace {
 
-const std::array<ScreenProfile, 6> kScreens{{
+const std::array<ScreenProfile, 7> kScreens{{
     {.id = ScreenId::Hiragana,
      .traceName = "hiragana",
      .chart = ChartId::Hiragana,
@@ -54,6 +54,14 @@ const std::array<ScreenProfile, 6> kScreens{{
      .fit = FitRounding::HalfToEvenSums,
      .animator = &kTwoFirstAnimator,
      .secondAnimator = &kTwoSecondAnimator},
+    {.id = ScreenId::Kanji36,
+     .traceName = "kanji36",
+     .chart = ChartId::Kanji36,
+     .family = StrokeFamily::BlockPrint,
+     .strokeFolder = "DATA/",
+     .fit = FitRounding::HalfToEvenSums,
+     .animator = &kKanji36Animator,
+     .secondAnimator = nullptr},
 }};
 
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace fudemaru {
 
-enum class ScreenId { Hiragana, Kanji1, Kanji2, GyoshoHiragana, GyoshoKatakana, Two };
+enum class ScreenId { Hiragana, Kanji1, Kanji2, GyoshoHiragana, GyoshoKatakana, Two, Kanji36 };
 
 // What the computing side of a practice screen needs to know about it.
 struct ScreenProfile {

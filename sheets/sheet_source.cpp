@@ -23,6 +23,13 @@ std::string underWorkDir(const std::filesystem::path &workDir, const std::string
 
 // The buttons of the left block come before those of the right block, each top to bottom.
 std::vector<std::string> chartReadingOrder(ChartId chart) {
+    // Grade by grade, each in its table's order (which its blocks show).
+    if (chart == ChartId::Kanji36) {
+        std::vector<std::string> order;
+        for (int grade = kFirstUpperGrade; grade <= kLastUpperGrade; ++grade)
+            order.insert(order.end(), gradeKanji(grade).begin(), gradeKanji(grade).end());
+        return order;
+    }
     const std::vector<CharButton> &buttons = chartButtons(chart);
     const auto [low, high] = std::minmax_element(
         buttons.begin(), buttons.end(),
@@ -147,6 +154,8 @@ const char *sheetTitle(ScreenId screen) {
         return "カタカナ（行書体）";
     case ScreenId::Two:
         return "２文字";
+    case ScreenId::Kanji36:
+        return "漢字３〜６";
     }
     return "";
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 using namespace fudemaru;
@@ -72,6 +73,44 @@ TEST(Charts, EveryChartHasItsCharacters) {
     }
 }
 
+TEST(Charts, UpperGradesChartHoldsEachGradeOnOneGridBesideTheCanvas) {
+    const auto& buttons = chartButtons(ChartId::Kanji36);
+    EXPECT_EQ(buttons.size(), 786u);
+    std::map<int, std::vector<std::string>> byGrade;
+    std::set<std::string> earlier;
+    for (ChartId chart : {ChartId::Kanji1, ChartId::Kanji2})
+        for (const auto& b : chartButtons(chart))
+            earlier.insert(b.caption);
+    // The canvas of the chart, 5535 twips square at (6360, 1080).
+    const int canvasLeft = 6360, canvasTop = 1080, canvasSize = 5535;
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.caption);
+        byGrade[b.grade].push_back(b.caption);
+        EXPECT_EQ(b.name, b.caption);
+        EXPECT_GE(b.size, 495); // no smaller than Form6's
+        EXPECT_FALSE(earlier.contains(b.caption)) << "already on a grade-1 or grade-2 chart";
+        EXPECT_TRUE(isChartKanji(b.caption));
+        const bool besideCanvas = b.left + b.size <= canvasLeft || b.left >= canvasLeft + canvasSize;
+        EXPECT_TRUE(besideCanvas || b.top >= canvasTop + canvasSize);
+    }
+    for (int grade = 3; grade <= 6; ++grade) {
+        SCOPED_TRACE(grade);
+        EXPECT_EQ(byGrade[grade], gradeKanji(grade)) << "in the table's order";
+        // No two buttons of one grade share a place.
+        std::set<std::pair<int, int>> places;
+        for (const auto& b : buttons) {
+            if (b.grade == grade) {
+                EXPECT_TRUE(places.insert({b.left, b.top}).second) << b.caption;
+            }
+        }
+    }
+    EXPECT_EQ(byGrade.size(), 4u);
+    EXPECT_EQ(gradeKanji(3).front(), "悪");
+    EXPECT_EQ(gradeKanji(6).back(), "論");
+    EXPECT_TRUE(gradeKanji(2).empty());
+    EXPECT_TRUE(gradeKanji(7).empty());
+}
+
 TEST(Charts, GapsAndNamesOfTheKanaCharts) {
     const auto& katakana = chartButtons(ChartId::GyoshoKatakana);
     EXPECT_EQ(katakana.front().name, "あ");
@@ -127,6 +166,10 @@ TEST(ChosenChars, AcceptsOnlyOneChartKanji) {
         {"quoted, with a comma after", "\"\x8E\x52\",x\r\n", true, "山"},
         {"blanks around", "  \x8E\x52  \r\n", true, "山"},
         {"second line ignored", "\x8E\x52\r\n../../etc\r\n", true, "山"},
+        {"first of grade 3", "\x88\xAB\r\n", true, "悪"},
+        {"grade 6", "\x91\x9F\r\n", true, "臓"},
+        {"last of grade 6", "\x98\x5F\r\n", true, "論"},
+        {"a joyo kanji taught after grade 6", "\x88\x9F\r\n", false, ""},
         {"empty", "", false, ""},
         {"two kanji", "\x8E\x52\x90\xEC\r\n", false, ""},
         {"a path", "../\x8E\x52\r\n", false, ""},

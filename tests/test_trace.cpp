@@ -104,6 +104,23 @@ TEST_F(TraceTool, RefusesArgumentsThatAreNotOneCharacter) {
     }
 }
 
+TEST_F(TraceTool, UpperGradesChartDrawsCallForCallAsTheGradeTwoChart) {
+    // 臓 (grade 6) from the strokes of 山; two clicks, so the carried-over state counts too.
+    fs::copy_file(folder_ / "DATA/山.mem", folder_ / "DATA/臓.mem");
+    fs::copy_file(folder_ / "DATA/山.mem", folder_ / "DATA/丸.mem");
+    const Output upper = runTrace(folder_, "kanji36 臓 臓");
+    const Output form6 = runTrace(folder_, "kanji2 丸 丸");
+    ASSERT_EQ(upper.status, 0);
+    ASSERT_EQ(form6.status, 0);
+    ASSERT_EQ(upper.lines.size(), form6.lines.size());
+    for (std::size_t i = 0; i < upper.lines.size(); ++i) {
+        if (upper.lines[i].rfind("sound ", 0) == 0)
+            EXPECT_EQ(upper.lines[i], "sound DATA/臓.wav");
+        else
+            ASSERT_EQ(upper.lines[i], form6.lines[i]) << "line " << i;
+    }
+}
+
 // The tool copied into an installed tree, <prefix>/bin, with or without
 // <prefix>/share/fudemaru/DATA, run in a folder with or without a DATA/ of its own.
 TEST(InstalledTrace, ReadsTheInstalledDataOnlyWhenTheFolderHasNone) {

@@ -97,6 +97,9 @@ TEST_F(NavigationTest, MenuShowsItsControls) {
         {"Command4", "設　定", twipsRect(720, 3960, 1455, 615), 14.25, true, kGothicFont},
         {"Command7", "NewSoft", twipsRect(720, 4680, 1455, 495), 14.25, false, kGothicFont},
         {"Command10", "終　了", twipsRect(4320, 6240, 2775, 495), 15.75, true, kGothicFont},
+        {"Command11", "漢字３〜６", twipsRect(720, 5400, 1620, 615), 18, false, kGothicFont},
+        {"Label9", "３〜６年の漢字７８６文字をアニメーションで描画します。",
+         twipsRect(2520, 5640, 8655, 495), 14.25, false, kGothicFont},
         {"Label8", "４６文字をアニメーションで表示します。", twipsRect(5880, 480, 5415, 495), 15.75,
          false, kGothicFont},
         {"Label1", "カタカナ４６文字をアニメーションで表示します。",
@@ -120,6 +123,21 @@ TEST_F(NavigationTest, MenuShowsItsControls) {
         EXPECT_EQ(widget->font().family(), control.family);
         EXPECT_EQ(widget->font().pointSizeF(), control.points);
         EXPECT_EQ(widget->font().bold(), control.bold);
+    }
+    // No control lies over another, and every button shows its caption whole.
+    const QList<QWidget *> all = menu->findChild<QPushButton *>(QStringLiteral("Command1"))
+                                     ->parentWidget()
+                                     ->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (const auto *button = qobject_cast<QPushButton *>(all[i])) {
+            EXPECT_LT(button->fontMetrics().horizontalAdvance(button->text()), button->width())
+                << button->objectName().toStdString();
+        }
+        for (qsizetype j = i + 1; j < all.size(); ++j) {
+            EXPECT_FALSE(all[i]->geometry().intersects(all[j]->geometry()))
+                << all[i]->objectName().toStdString() << " / "
+                << all[j]->objectName().toStdString();
+        }
     }
     // Two labels share the name Label3: the grade-2 line and the other program's name.
     QStringList label3;
@@ -155,7 +173,8 @@ TEST_F(NavigationTest, PracticeScreensReplaceTheMenu) {
                           {"Command8", "行ひ:ひらがな"},
                           {"Command9", "か:カタカナ"},
                           {"Command2", "Form5:漢字１"},
-                          {"Command3", "Form6:漢字２"}};
+                          {"Command3", "Form6:漢字２"},
+                          {"Command11", "Form11:漢字３〜６"}};
     QPointer<QWidget> menu = navigator.openMenu();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);

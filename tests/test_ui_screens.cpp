@@ -287,6 +287,87 @@ TEST_F(ChartScreenTest, SettingsAreReadWhenTheScreenLoads) {
     }
 }
 
+TEST_F(ChartScreenTest, UpperGradesChartShowsOneGradeAtATimeAndDrawsAGradeSixKanji) {
+    ChartScreen *screen = open(ChartId::Kanji36);
+    EXPECT_EQ(screen->objectName(), QStringLiteral("Form11"));
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("漢字３〜６"));
+    // The window with its title bar fits a 1280 x 720 screen.
+    EXPECT_LE(screen->width(), 1280 - 8);
+    EXPECT_LE(screen->height(), 720 - 40);
+
+    const QWidget *canvas = screen->canvas();
+    for (int grade = 3; grade <= 6; ++grade) {
+        SCOPED_TRACE(grade);
+        const std::string gradeName = "Grade" + std::to_string(grade);
+        if (grade > 3)
+            button(screen, gradeName.c_str())->click();
+        EXPECT_EQ(screen->grade(), grade);
+        for (int other = 3; other <= 6; ++other)
+            EXPECT_EQ(button(screen, ("Grade" + std::to_string(other)).c_str())->isChecked(),
+                      other == grade);
+
+        // Only this grade's kanji show, each at least as large as Form6's buttons, none over
+        // another control or the canvas.
+        std::vector<QWidget *> shown;
+        for (QWidget *child : screen->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->isVisibleTo(screen))
+                shown.push_back(child);
+        std::size_t kanjiShown = 0;
+        for (const CharButton &place : chartButtons(ChartId::Kanji36)) {
+            QPushButton *b = button(screen, place.name.c_str());
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->isVisibleTo(screen), place.grade == grade) << place.caption;
+            kanjiShown += b->isVisibleTo(screen);
+            EXPECT_GE(b->width(), twipsToPixels(495));
+            EXPECT_GE(b->height(), twipsToPixels(495));
+        }
+        EXPECT_EQ(kanjiShown, gradeKanji(grade).size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(screen->rect().contains(shown[i]->geometry()))
+                << shown[i]->objectName().toStdString();
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->objectName().toStdString() << " / "
+                    << shown[j]->objectName().toStdString();
+            }
+        }
+        EXPECT_NE(std::find(shown.begin(), shown.end(), canvas), shown.end());
+    }
+
+    // A grade-6 kanji drawn as on Form6: fitted, in two tones, with its stroke count.
+    std::filesystem::copy_file(dir.path() / "DATA/山.mem", dir.path() / "DATA/臓.mem");
+    ASSERT_TRUE(drawAndWait(screen, "臓"));
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(screen->session().currentChar(), "臓");
+    EXPECT_GT(countColour(screen->canvas()->picture(), QColor(0, 0, 192)), 100);
+    EXPECT_GT(countColour(screen->canvas()->picture(), QColor(0, 0, 96)), 100);
+    auto *label = screen->canvas()->findChild<QLabel *>(QStringLiteral("Label2"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral(" 3画"));
+    EXPECT_TRUE(label->isVisible());
+
+    // Switching grades leaves the drawing and the current character alone.
+    const QImage drawn = screen->canvas()->picture().copy();
+    button(screen, "Grade3")->click();
+    EXPECT_EQ(screen->grade(), 3);
+    EXPECT_EQ(screen->canvas()->picture(), drawn);
+    EXPECT_EQ(screen->session().currentChar(), "臓");
+}
+
+TEST_F(ChartScreenTest, AGradeClickedWhileAKanjiIsDrawnWaitsForTheDrawing) {
+    std::filesystem::copy_file(dir.path() / "DATA/山.mem", dir.path() / "DATA/悪.mem");
+    ChartScreen *screen = open(ChartId::Kanji36);
+    button(screen, "悪")->click();
+    ASSERT_TRUE(screen->pipelineRunning());
+    button(screen, "Grade5")->click();
+    EXPECT_EQ(screen->grade(), 3);
+    EXPECT_TRUE(button(screen, "Grade3")->isChecked());
+    EXPECT_FALSE(button(screen, "Grade5")->isChecked());
+    ASSERT_TRUE(waitFor([screen] { return !screen->pipelineRunning(); }, 60000));
+    EXPECT_EQ(screen->grade(), 5);
+    EXPECT_TRUE(button(screen, "Grade5")->isChecked());
+}
+
 // The installed program: settings and chosen characters in the user's folder, DATA/ elsewhere.
 TEST(SeparateDataFolderTest, ChartsDrawFromTheDataFolderAndKeepTheirFilesInTheWorkFolder) {
     test::WorkDir work;

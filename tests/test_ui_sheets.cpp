@@ -428,6 +428,10 @@ TEST_F(SheetWindowTest, TheMenuPrintsEveryChartAndTheTwoChosenCharacters) {
                   QStringLiteral("カタカナ（行書体） この表の字をぜんぶ printGyoshoKatakana"),
                   QStringLiteral("漢字１ この表の字をぜんぶ printKanji1"),
                   QStringLiteral("漢字２ この表の字をぜんぶ printKanji2"),
+                  QStringLiteral("漢字３〜６ ３年の字をぜんぶ printKanji36Grade3"),
+                  QStringLiteral("漢字３〜６ ４年の字をぜんぶ printKanji36Grade4"),
+                  QStringLiteral("漢字３〜６ ５年の字をぜんぶ printKanji36Grade5"),
+                  QStringLiteral("漢字３〜６ ６年の字をぜんぶ printKanji36Grade6"),
                   QStringLiteral("登録した２文字 printChosen"),
               }));
 

@@ -593,3 +593,40 @@ TEST_F(TwoCharactersTest, CloseDuringTheSequenceStopsAtOnce) {
     EXPECT_TRUE(recorder.messages.empty());
     EXPECT_EQ(ended, 1); // it was the last window
 }
+
+TEST_F(TwoCharactersTest, AGradeSixKanjiStoredOnTheUpperGradesChartIsDrawnOnBothCanvases) {
+    // 臓 (grade 6) and 議 (grade 4) from the strokes of 十 and 山.
+    fs::copy_file(path("DATA/十.mem"), path("DATA/臓.mem"));
+    fs::copy_file(path("DATA/山.mem"), path("DATA/議.mem"));
+    auto *chart = static_cast<ChartScreen *>(navigator.openChart(ChartId::Kanji36, nullptr));
+    const struct {
+        const char *grade;
+        const char *character;
+        const char *store;
+    } picks[] = {{"Grade6", "臓", "Command4"}, {"Grade4", "議", "Command5"}};
+    for (const auto &pick : picks) {
+        SCOPED_TRACE(pick.character);
+        button(chart, pick.grade)->click();
+        button(chart, pick.character)->click();
+        ASSERT_TRUE(waitFor([chart] { return !chart->pipelineRunning(); }));
+        button(chart, pick.store)->click();
+    }
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[1].text, QStringLiteral("登録しました。"));
+    EXPECT_EQ(fileBytes(path(fudemaru::kFirstChosenFile)), "\x91\x9F\r\n"); // 臓 in Shift-JIS
+    EXPECT_EQ(fileBytes(path(fudemaru::kSecondChosenFile)), "\x8B\x63\r\n"); // 議
+
+    // "２文字" on the chart leads on to the two characters, drawn with their own stroke counts.
+    recorder.messages.clear();
+    button(chart, "Command7")->click();
+    auto *two = qobject_cast<TwoCharacterScreen *>(navigator.openWindows().back());
+    ASSERT_NE(two, nullptr);
+    QObject::connect(two, &PracticeScreen::pipelineFinished, [this] { ++sequences; });
+    ASSERT_TRUE(activate(two));
+    ASSERT_TRUE(waitForSequences(1));
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_GT(ink(two->canvas(CanvasId::Picture1)), 100);
+    EXPECT_GT(ink(two->canvas(CanvasId::Picture2)), 100);
+    EXPECT_EQ(label(two, "Label4")->text(), QStringLiteral(" 2画"));
+    EXPECT_EQ(label(two, "Label5")->text(), QStringLiteral(" 3画"));
+}

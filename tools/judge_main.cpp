@@ -3,8 +3,9 @@
 //
 //   fudemaru-judge SCREEN CHAR < strokes
 //
-// SCREEN is hiragana, kanji1, kanji2, gyosho-hiragana or gyosho-katakana. Run it in the folder
-// that holds DATA/. Each input line is one stroke, "x y x y ...", in the chart canvas's twips.
+// SCREEN is hiragana, kanji1, kanji2, kanji36, gyosho-hiragana or gyosho-katakana. Run it in the
+// folder that holds DATA/. Each input line is one stroke, "x y x y ...", in the chart canvas's
+// twips.
 // Output: one line per stroke, "ok K", "order K M", "reversed K" or "miss K", and "done MISTAKES"
 // after the last stroke is accepted. Bad input prints "error ..." and ends with status 2.
 #include "practice/judge.h"
@@ -24,7 +25,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: fudemaru-judge "
-                         "hiragana|kanji1|kanji2|gyosho-hiragana|gyosho-katakana CHAR < strokes\n");
+                         "hiragana|kanji1|kanji2|kanji36|gyosho-hiragana|gyosho-katakana CHAR "
+                         "< strokes\n");
     return 2;
 }
 

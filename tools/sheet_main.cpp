@@ -3,8 +3,8 @@
 //
 //   fudemaru-sheet SCREEN [CHAR...] -o FILE.pdf
 //
-// SCREEN is hiragana, kanji1, kanji2, gyosho-hiragana, gyosho-katakana (the characters given, or
-// the whole chart) or two (the two chosen characters). Run it in the folder that holds DATA/ and,
+// SCREEN is hiragana, kanji1, kanji2, kanji36, gyosho-hiragana, gyosho-katakana (the characters
+// given, or the whole chart; kanji36 is all 786 kanji of grades 3 to 6, grade by grade) or two (the two chosen characters). Run it in the folder that holds DATA/ and,
 // optionally, "設定.dat" (the pen's thickness).
 #include "screens/screen_profile.h"
 #include "settings/settings_record.h"
@@ -25,7 +25,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: fudemaru-sheet "
-                         "hiragana|kanji1|kanji2|gyosho-hiragana|gyosho-katakana [CHAR...] "
+                         "hiragana|kanji1|kanji2|kanji36|gyosho-hiragana|gyosho-katakana "
+                         "[CHAR...] "
                          "-o FILE.pdf\n"
                          "       fudemaru-sheet two -o FILE.pdf\n");
     return 2;

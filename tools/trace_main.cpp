@@ -3,9 +3,10 @@
 //
 //   fudemaru-trace [--summary] SCREEN CHAR...
 //
-// SCREEN is hiragana, kanji1, kanji2, gyosho-hiragana, gyosho-katakana (one click per CHAR on one
-// screen instance) or two (one run of the two-character sequence, no CHAR). Run it in the folder
-// that holds "設定.dat" and DATA/; without a DATA/ there it reads the data installed with it.
+// SCREEN is hiragana, kanji1, kanji2, kanji36 (the chart of grades 3 to 6, whatever grade it
+// shows), gyosho-hiragana, gyosho-katakana (one click per CHAR on one screen instance) or two (one
+// run of the two-character sequence, no CHAR). Run it in the folder that holds "設定.dat" and
+// DATA/; without a DATA/ there it reads the data installed with it.
 #include "animation/drawing_list.h"
 #include "base/utf8.h"
 #include "screens/charts.h"
@@ -85,7 +86,8 @@ bool isSingleCharacter(const std::string& text) {
 
 int usage() {
     std::fprintf(stderr, "usage: fudemaru-trace [--summary] "
-                         "hiragana|kanji1|kanji2|gyosho-hiragana|gyosho-katakana CHAR...\n"
+                         "hiragana|kanji1|kanji2|kanji36|gyosho-hiragana|gyosho-katakana "
+                         "CHAR...\n"
                          "       fudemaru-trace [--summary] two\n");
     return 2;
 }

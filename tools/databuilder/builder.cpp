@@ -422,6 +422,9 @@ struct BlockPrintFigures {
     std::string mostSegmentsChar;
     std::vector<std::string> countMismatches;
     int kanjiChecked = 0;
+    // The kanji apart from the kana, so the figures of the kanji charts stand on their own.
+    std::vector<std::pair<double, std::string>> kanjiDeviations;
+    std::vector<std::pair<int, std::string>> kanjiSegments;
 };
 
 // Writes the block-print stroke file of every character into `staging`; an error message, or
@@ -446,6 +449,8 @@ std::string makeBlockPrint(const BuildInputs &inputs, const CharacterPlan &plan,
         }
         if (const auto found = kanjidic.kanji.find(c); found != kanjidic.kanji.end()) {
             ++figures.kanjiChecked;
+            figures.kanjiDeviations.push_back({glyph.deviation, c});
+            figures.kanjiSegments.push_back({glyph.segments, c});
             if (found->second.strokeCount != glyph.strokes)
                 figures.countMismatches.push_back(c + " (KanjiVG " + std::to_string(glyph.strokes) +
                                                   ", KANJIDIC2 " +
@@ -533,6 +538,23 @@ std::string reportText(const CharacterPlan &plan, const BlockPrintFigures &block
                << seconds(worst.first) << " (" << worst.second << "), median "
                << seconds(median(values)) << "; most segments " << block.mostSegments << " ("
                << block.mostSegmentsChar << ")\n";
+        if (!block.kanjiDeviations.empty()) {
+            std::vector<double> kanjiValues;
+            for (const auto &d : block.kanjiDeviations)
+                kanjiValues.push_back(d.first);
+            const auto worstKanji =
+                *std::max_element(block.kanjiDeviations.begin(), block.kanjiDeviations.end());
+            const auto mostKanji =
+                *std::max_element(block.kanjiSegments.begin(), block.kanjiSegments.end());
+            const auto atBound =
+                std::count_if(block.kanjiSegments.begin(), block.kanjiSegments.end(),
+                              [](const auto &k) { return k.first == kBlockPrintSegments; });
+            report << "kanji: " << block.kanjiDeviations.size() << "; fidelity max "
+                   << seconds(worstKanji.first) << " (" << worstKanji.second << "), median "
+                   << seconds(median(kanjiValues)) << "; most segments " << mostKanji.first << " ("
+                   << mostKanji.second << "), " << atBound << " at the bound of "
+                   << kBlockPrintSegments << "\n";
+        }
         report << "stroke counts: " << block.kanjiChecked - int(block.countMismatches.size())
                << " of " << block.kanjiChecked << " kanji agree with KANJIDIC2";
         for (const std::string &m : block.countMismatches)
@@ -588,7 +610,7 @@ CharacterPlan chartPlan() {
             out.push_back(button.caption);
         return out;
     };
-    for (ChartId chart : {ChartId::Hiragana, ChartId::Kanji1, ChartId::Kanji2})
+    for (ChartId chart : {ChartId::Hiragana, ChartId::Kanji1, ChartId::Kanji2, ChartId::Kanji36})
         for (const std::string &c : captions(chart))
             plan.blockPrint.push_back(c);
     plan.semiCursiveHiragana = captions(ChartId::GyoshoHiragana);
@@ -596,7 +618,7 @@ CharacterPlan chartPlan() {
     plan.spokenKana = captions(ChartId::Hiragana);
     for (const std::string &c : plan.semiCursiveKatakana)
         plan.spokenKana.push_back(c);
-    for (ChartId chart : {ChartId::Kanji1, ChartId::Kanji2})
+    for (ChartId chart : {ChartId::Kanji1, ChartId::Kanji2, ChartId::Kanji36})
         for (const std::string &c : captions(chart))
             plan.spokenKanji.push_back(c);
     return plan;

@@ -19,7 +19,7 @@ struct CharacterPlan {
     std::vector<std::string> spokenKanji;         // DATA/<c>.wav, read as school-readings.tsv says
 };
 
-// The characters of the five charts: block print for the hiragana and both kanji charts,
+// The characters of the charts: block print for the hiragana and the kanji of grades 1 to 6,
 // semi-cursive for the two semi-cursive charts, sound for every kana and kanji.
 CharacterPlan chartPlan();
 

@@ -12,6 +12,7 @@
 #include "tools/databuilder/kanjivg.h"
 #include "tools/databuilder/phonemes.h"
 #include "tools/databuilder/readings.h"
+#include "tools/databuilder/simplify.h"
 #include "tools/databuilder/speech.h"
 #include "tools/databuilder/stroke_output.h"
 #include "tools/databuilder/text_util.h"
@@ -72,9 +73,9 @@ KanjiVgGlyph kanjiVg(const std::string &c) {
 
 TEST(BuiltData, HoldsAFileForEveryChartCharacter) {
     const CharacterPlan plan = chartPlan();
-    EXPECT_EQ(plan.blockPrint.size(), 46u + 80u + 160u);
+    EXPECT_EQ(plan.blockPrint.size(), 46u + 80u + 160u + 786u);
     EXPECT_EQ(plan.semiCursiveHiragana.size() + plan.semiCursiveKatakana.size(), 92u);
-    EXPECT_EQ(plan.spokenKana.size() + plan.spokenKanji.size(), 332u);
+    EXPECT_EQ(plan.spokenKana.size() + plan.spokenKanji.size(), 92u + 1026u);
     for (const std::string &c : plan.blockPrint)
         EXPECT_TRUE(fs::is_regular_file(kData / utf8Path(c + ".mem"))) << c;
     for (const auto *list : {&plan.semiCursiveHiragana, &plan.semiCursiveKatakana})
@@ -119,7 +120,7 @@ TEST(BuiltData, StrokeCountsAgreeWithKanjidicForKanjiAndWithKanjiVgForKana) {
             ++checkedKana;
         }
     }
-    EXPECT_EQ(checkedKanji, 240);
+    EXPECT_EQ(checkedKanji, 1026);
     EXPECT_EQ(checkedKana, 46);
     for (const auto *list : {&plan.semiCursiveHiragana, &plan.semiCursiveKatakana})
         for (const std::string &c : *list) {
@@ -170,6 +171,43 @@ TEST(BuiltData, BlockPrintKeepsTheBudgetFillsTheCanvasAndFollowsKanjiVg) {
                 "%.1f %%\n",
                 deviations.size(), deviations.back(), deviations[deviations.size() / 2],
                 100 * medianFill);
+}
+
+// The figures build-report.txt gives for the kanji, recomputed from the files: the most complex
+// kanji of grades 4 to 6 keep every stroke within the segment bound and near its curve.
+TEST(BuiltData, TheMostComplexKanjiKeepEveryStrokeWithinTheBoundAndTheReportSaysSo) {
+    std::string xml, error;
+    ASSERT_TRUE(readMaybeGzipped(kInputs.kanjidic, xml, error)) << error;
+    const std::set<std::string> complex{"議", "護", "臓", "警", "覧", "競"};
+    const KanjidicResult dic = parseKanjidic(xml, complex);
+    ASSERT_TRUE(dic.ok) << dic.error;
+    for (const std::string &c : complex) {
+        SCOPED_TRACE(c);
+        const StrokeTable table = load(kData / utf8Path(c + ".mem"), StrokeFamily::BlockPrint);
+        EXPECT_LE(table.segmentCount(), 99);
+        const std::vector<Polyline> stored = strokesOf(table);
+        ASSERT_EQ(static_cast<int>(stored.size()), dic.kanji.at(c).strokeCount);
+        std::vector<Polyline> curves;
+        for (const SubPath &stroke : kanjiVg(c).strokes)
+            curves.push_back(flatten(stroke, 0.01));
+        const std::vector<Polyline> placed =
+            place(curves, centredPlacement(curves, kBlockPrintScale, kKanjiCanvas, kKanjiCanvas));
+        for (std::size_t s = 0; s < stored.size(); ++s) {
+            SCOPED_TRACE("stroke " + std::to_string(s + 1));
+            EXPECT_LE(std::max(farthest(placed[s], stored[s]), farthest(stored[s], placed[s])),
+                      60.0);
+            // A stroke that bends keeps its bends: never fewer segments than a 60-twip
+            // simplification of its curve needs.
+            EXPECT_GE(stored[s].size(), simplifyToTolerance(placed[s], 60.0).size());
+        }
+    }
+
+    std::string report;
+    ASSERT_TRUE(readWholeFile(kData / "build-report.txt", report));
+    EXPECT_NE(report.find("\nkanji: 1026; fidelity max "), std::string::npos) << report;
+    EXPECT_NE(report.find("stroke counts: 1026 of 1026 kanji agree with KANJIDIC2\n"),
+              std::string::npos)
+        << report;
 }
 
 TEST(BuiltData, SemiCursiveKanaTakeTwoToSixSecondsAtSpeedThreeInsideTheirCanvas) {
