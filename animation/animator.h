@@ -22,9 +22,9 @@ enum class GuidePlacement {
 };
 
 enum class PenMode {
-    Settings,       // settings thickness and colour
-    TwoTones,       // settings thickness, colour alternating per stroke when counting strokes
-    TaperingBlack,  // thickness from the table, black
+    Settings,      // settings thickness and colour
+    TwoTones,      // settings thickness, colour alternating per stroke when counting strokes
+    TaperingBlack, // thickness from the table, black
 };
 
 enum class StrokeStartPause {
@@ -35,27 +35,27 @@ enum class StrokeStartPause {
 
 // What distinguishes one copy of the animator from another.
 struct AnimatorProfile {
-    const char* name;
-    CanvasId canvas;              // where segments, guides and the label go
-    int width;                    // canvas size in twips
+    const char *name;
+    CanvasId canvas; // where segments, guides and the label go
+    int width;       // canvas size in twips
     int height;
-    int offCanvasX;               // x of the pacing circles: width of Picture1 + 100
+    int offCanvasX; // x of the pacing circles: width of Picture1 + 100
     OpeningSequence opening;
     GuidePlacement guides;
-    int guideY;                   // horizontal line y (Fixed)
-    int guideX;                   // vertical line x (Fixed)
+    int guideY; // horizontal line y (Fixed)
+    int guideX; // vertical line x (Fixed)
     PenMode pen;
     StrokeStartPause strokeStartPause;
-    bool strokeCounter;           // hide / count / show the label and alternate tones
-    bool drawsKindZero;           // block print draws kind 0 (and negative) as loose segments
+    bool strokeCounter; // hide / count / show the label and alternate tones
+    bool drawsKindZero; // block print draws kind 0 (and negative) as loose segments
 };
 
-extern const AnimatorProfile kHiraganaAnimator;      // Form4 描画2
-extern const AnimatorProfile kKanji1Animator;        // Form5 描画2
-extern const AnimatorProfile kKanji2Animator;        // Form6 描画2
-extern const AnimatorProfile kKanji36Animator;       // 漢字３〜６ 描画2, as Form6's
-extern const AnimatorProfile kTwoFirstAnimator;      // Form8 描画2
-extern const AnimatorProfile kTwoSecondAnimator;     // Form8 描画4
+extern const AnimatorProfile kHiraganaAnimator;       // Form4 描画2
+extern const AnimatorProfile kKanji1Animator;         // Form5 描画2
+extern const AnimatorProfile kKanji2Animator;         // Form6 描画2
+extern const AnimatorProfile kKanji36Animator;        // 漢字３〜６ 描画2, as Form6's
+extern const AnimatorProfile kTwoFirstAnimator;       // Form8 描画2
+extern const AnimatorProfile kTwoSecondAnimator;      // Form8 描画4
 extern const AnimatorProfile kGyoshoHiraganaAnimator; // 行ひ 描画2
 extern const AnimatorProfile kGyoshoKatakanaAnimator; // か 描画2
 
@@ -79,15 +79,15 @@ struct AnimationResult {
 
 // Number of drawing calls animate() would append for a screen in `state`, computed without
 // building the list (a continuation's length depends on where the last animation ended).
-std::uint64_t countAnimationCalls(const StrokeTable& table, const SettingsRecord& settings,
-                                  const AnimatorProfile& profile, const AnimatorState& state = {});
+std::uint64_t countAnimationCalls(const StrokeTable &table, const SettingsRecord &settings,
+                                  const AnimatorProfile &profile, const AnimatorState &state = {});
 
 // Appends the drawing calls of one animation of `table` to `out` and updates `state`. When the
 // animation would exceed kMaxCallsPerAnimation nothing is appended and the result says why.
-AnimationResult animate(const StrokeTable& table, const SettingsRecord& settings,
-                        const AnimatorProfile& profile, AnimatorState& state, DrawingList& out);
+AnimationResult animate(const StrokeTable &table, const SettingsRecord &settings,
+                        const AnimatorProfile &profile, AnimatorState &state, DrawingList &out);
 
 // The pause between the two characters of the two-character screen: 100,000 off-canvas circles.
-void characterPause(int offCanvasX, DrawingList& out);
+void characterPause(int offCanvasX, DrawingList &out);
 
 } // namespace fudemaru

@@ -5,7 +5,7 @@
 
 namespace fudemaru {
 
-void DrawingList::push(const DrawCall& call) {
+void DrawingList::push(const DrawCall &call) {
     if (call.kind != CallKind::Sound)
         drawingCalls_ += call.repeat;
     const bool foldable = call.kind == CallKind::Circle || call.kind == CallKind::Line;
@@ -16,7 +16,9 @@ void DrawingList::push(const DrawCall& call) {
     calls_.push_back(call);
 }
 
-void DrawingList::erase(CanvasId canvas) { push({CallKind::Erase, canvas, {}, 1, 0, 0, 0, 0, 0}); }
+void DrawingList::erase(CanvasId canvas) {
+    push({CallKind::Erase, canvas, {}, 1, 0, 0, 0, 0, 0});
+}
 
 void DrawingList::circle(CanvasId canvas, float x, float y, float radius, Rgb color,
                          std::uint32_t repeat) {
@@ -39,17 +41,31 @@ void DrawingList::labelShow(CanvasId canvas) {
 
 void DrawingList::labelText(CanvasId canvas, std::string text) {
     texts_.push_back(std::move(text));
-    push({CallKind::LabelText, canvas, {}, 1, 0, 0, 0, 0,
+    push({CallKind::LabelText,
+          canvas,
+          {},
+          1,
+          0,
+          0,
+          0,
+          0,
           static_cast<std::uint32_t>(texts_.size() - 1)});
 }
 
 void DrawingList::sound(std::string path) {
     texts_.push_back(std::move(path));
-    push({CallKind::Sound, CanvasId::Picture1, {}, 1, 0, 0, 0, 0,
+    push({CallKind::Sound,
+          CanvasId::Picture1,
+          {},
+          1,
+          0,
+          0,
+          0,
+          0,
           static_cast<std::uint32_t>(texts_.size() - 1)});
 }
 
-void DrawingList::append(const DrawingList& other) {
+void DrawingList::append(const DrawingList &other) {
     for (DrawCall call : other.calls_) {
         if (call.kind == CallKind::LabelText || call.kind == CallKind::Sound) {
             texts_.push_back(other.text(call));
@@ -59,7 +75,7 @@ void DrawingList::append(const DrawingList& other) {
     }
 }
 
-double modelDurationSeconds(const DrawingList& list) {
+double modelDurationSeconds(const DrawingList &list) {
     return static_cast<double>(list.drawingCallCount()) * kSecondsPerDrawingCall;
 }
 

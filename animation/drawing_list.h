@@ -22,7 +22,7 @@ struct Rgb {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
+    friend bool operator==(const Rgb &, const Rgb &) = default;
 };
 
 // One drawing call, repeated `repeat` times in a row. Coordinates are canvas units (twips), handed
@@ -35,7 +35,7 @@ struct DrawCall {
     float a = 0, b = 0, c = 0, d = 0;
     std::uint32_t textIndex = 0;
 
-    bool sameAs(const DrawCall& other) const {
+    bool sameAs(const DrawCall &other) const {
         return kind == other.kind && canvas == other.canvas && color == other.color &&
                a == other.a && b == other.b && c == other.c && d == other.d &&
                textIndex == other.textIndex;
@@ -53,16 +53,16 @@ public:
     void labelShow(CanvasId canvas);
     void labelText(CanvasId canvas, std::string text);
     void sound(std::string path);
-    void append(const DrawingList& other);
+    void append(const DrawingList &other);
 
-    const std::vector<DrawCall>& calls() const { return calls_; }
-    const std::string& text(const DrawCall& call) const { return texts_.at(call.textIndex); }
+    const std::vector<DrawCall> &calls() const { return calls_; }
+    const std::string &text(const DrawCall &call) const { return texts_.at(call.textIndex); }
     // Calls with repeats counted, Sound excluded.
     std::uint64_t drawingCallCount() const { return drawingCalls_; }
     bool empty() const { return calls_.empty(); }
 
 private:
-    void push(const DrawCall& call);
+    void push(const DrawCall &call);
 
     std::vector<DrawCall> calls_;
     std::vector<std::string> texts_;
@@ -74,7 +74,7 @@ private:
 inline constexpr double kSecondsPerDrawingCall = 20e-6;
 
 // Model duration of the list in seconds (sound playback not included).
-double modelDurationSeconds(const DrawingList& list);
+double modelDurationSeconds(const DrawingList &list);
 
 // Pen colour component from a settings value: rounded half to even, above 255 taken as 255,
 // below 0 taken as 0.

@@ -4,9 +4,9 @@
 // the time until the event is handled and the window system has been given the repainted area.
 //
 //   fudemaru-ink-bench [kanji1|gyosho-hiragana] [CHAR]
-#include "widgets/ui_common.h"
 #include "practice/practice_window.h"
 #include "practice/writing_area.h"
+#include "widgets/ui_common.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 #include "practice/practice_window.h"
 
-#include "widgets/ui_common.h"
 #include "practice/praise.h"
-#include "screens/chart_layout.h"
-#include "sheets/sheet_print.h"
 #include "practice/writing_area.h"
+#include "screens/chart_layout.h"
 #include "screens/screen_profile.h"
+#include "sheets/sheet_print.h"
+#include "widgets/ui_common.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -313,8 +313,8 @@ void PracticeWindow::printSheet() {
 
 void PracticeWindow::playVoices() {
     const PraiseVoice &praise = judge_->mistakes() == 0 ? kPraiseNoMistake : kPraiseAfterMistakes;
-    const QString praisePath = QString::fromStdString(session_.dataFilePath(
-        std::string("DATA/") + kPraiseFolder + "/" + praise.fileName));
+    const QString praisePath = QString::fromStdString(
+        session_.dataFilePath(std::string("DATA/") + kPraiseFolder + "/" + praise.fileName));
     if (session_.settings().sound()) {
         const QString reading =
             QString::fromStdString(session_.soundPath(character_.toStdString()));

@@ -15,8 +15,8 @@ struct Grid {
 };
 
 // Rows spell the chart left block then right block; "・" marks a grid place without a button.
-std::vector<CharButton> layOut(const Grid& grid, const std::vector<std::string_view>& rows,
-                               const std::vector<std::string_view>* nameRows = nullptr) {
+std::vector<CharButton> layOut(const Grid &grid, const std::vector<std::string_view> &rows,
+                               const std::vector<std::string_view> *nameRows = nullptr) {
     std::vector<CharButton> buttons;
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const auto captions = splitUtf8(rows[row]);
@@ -37,28 +37,26 @@ const Grid kKanaGrid{{1800, 2880, 3960, 5040, 6120},
                      {240, 960, 1680, 2400, 3120, 10080, 10800, 11520, 12240, 12960},
                      615};
 
-const std::vector<std::string_view> kHiraganaRows{
-    "あいうえおはひふへほ", "かきくけこまみむめも", "さしすせそや・ゆ・よ",
-    "たちつてとらりるれろ", "なにぬねのわ・を・ん"};
+const std::vector<std::string_view> kHiraganaRows{"あいうえおはひふへほ", "かきくけこまみむめも",
+                                                  "さしすせそや・ゆ・よ", "たちつてとらりるれろ",
+                                                  "なにぬねのわ・を・ん"};
 
-const std::vector<std::string_view> kKatakanaRows{
-    "アイウエオハヒフヘホ", "カキクケコマミムメモ", "サシスセソヤ・ユ・ヨ",
-    "タチツテトラリルレロ", "ナニヌネノワ・ヲ・ン"};
+const std::vector<std::string_view> kKatakanaRows{"アイウエオハヒフヘホ", "カキクケコマミムメモ",
+                                                  "サシスセソヤ・ユ・ヨ", "タチツテトラリルレロ",
+                                                  "ナニヌネノワ・ヲ・ン"};
 
 const Grid kKanji1Grid{{720, 1440, 2160, 2880, 3840, 4560, 5280, 6000},
                        {240, 960, 1680, 2400, 3120, 9720, 10440, 11160, 11880, 12600},
                        615};
 
 const std::vector<std::string_view> kKanji1Rows{
-    "一二三四五小上森人水", "六七八九十正生青夕石", "右雨円王音赤千川先早",
-    "下火花貝学草足村大男", "気休玉金空竹中虫町天", "月犬見口校田土日入年",
-    "左山子糸字白百文木本", "耳車手出女名目立力林"};
+    "一二三四五小上森人水", "六七八九十正生青夕石", "右雨円王音赤千川先早", "下火花貝学草足村大男",
+    "気休玉金空竹中虫町天", "月犬見口校田土日入年", "左山子糸字白百文木本", "耳車手出女名目立力林"};
 
-const Grid kKanji2Grid{
-    {960, 1560, 2160, 2760, 3360, 4080, 4680, 5280, 5880, 6480},
-    {120, 600, 1080, 1560, 2280, 2760, 3240, 3720, 9960, 10440, 10920, 11400, 12120, 12600, 13080,
-     13560},
-    495};
+const Grid kKanji2Grid{{960, 1560, 2160, 2760, 3360, 4080, 4680, 5280, 5880, 6480},
+                       {120, 600, 1080, 1560, 2280, 2760, 3240, 3720, 9960, 10440, 10920, 11400,
+                        12120, 12600, 13080, 13560},
+                       495};
 
 const std::vector<std::string_view> kKanji2Rows{
     "場色食心新親図数引羽雲園遠何科夏", "西声星晴切雪船線家歌画回会海絵外",
@@ -130,7 +128,7 @@ const std::vector<std::string_view> kUpperGradeRows[] = {
 // A grade's kanji, read like a book: the left block row by row, then the right block; the left
 // block takes the larger half.
 std::vector<CharButton> layOutGrade(int grade) {
-    const std::vector<std::string>& kanji = gradeKanji(grade);
+    const std::vector<std::string> &kanji = gradeKanji(grade);
     const std::size_t leftCount = (kanji.size() + 1) / 2;
     if (leftCount > std::size_t(kUpperColumns * kUpperRows))
         throw std::logic_error("a grade has more kanji than its block has places");
@@ -148,14 +146,14 @@ std::vector<CharButton> layOutGrade(int grade) {
 std::vector<CharButton> layOutUpperGrades() {
     std::vector<CharButton> all;
     for (int grade = kFirstUpperGrade; grade <= kLastUpperGrade; ++grade)
-        for (CharButton& button : layOutGrade(grade))
+        for (CharButton &button : layOutGrade(grade))
             all.push_back(std::move(button));
     return all;
 }
 
 } // namespace
 
-const std::vector<CharButton>& chartButtons(ChartId chart) {
+const std::vector<CharButton> &chartButtons(ChartId chart) {
     static const std::array<std::vector<CharButton>, 6> charts{
         layOut(kKanaGrid, kHiraganaRows),
         layOut(kKanji1Grid, kKanji1Rows),
@@ -167,7 +165,7 @@ const std::vector<CharButton>& chartButtons(ChartId chart) {
     return charts.at(static_cast<std::size_t>(chart));
 }
 
-const std::vector<std::string>& gradeKanji(int grade) {
+const std::vector<std::string> &gradeKanji(int grade) {
     static const auto grades = [] {
         std::array<std::vector<std::string>, kLastUpperGrade - kFirstUpperGrade + 1> out;
         for (std::size_t g = 0; g < out.size(); ++g) {
@@ -186,7 +184,7 @@ const std::vector<std::string>& gradeKanji(int grade) {
 
 bool isChartKanji(std::string_view character) {
     for (ChartId chart : {ChartId::Kanji1, ChartId::Kanji2, ChartId::Kanji36})
-        for (const auto& button : chartButtons(chart))
+        for (const auto &button : chartButtons(chart))
             if (button.caption == character)
                 return true;
     return false;

@@ -10,7 +10,7 @@ enum class ChartId { Hiragana, Kanji1, Kanji2, GyoshoHiragana, GyoshoKatakana, K
 
 // The five charts of one grid each.
 inline constexpr ChartId kAllCharts[] = {ChartId::Hiragana, ChartId::Kanji1, ChartId::Kanji2,
-                                          ChartId::GyoshoHiragana, ChartId::GyoshoKatakana};
+                                         ChartId::GyoshoHiragana, ChartId::GyoshoKatakana};
 
 // The grades the chart "漢字３〜６" shows, one at a time.
 inline constexpr int kFirstUpperGrade = 3;
@@ -29,12 +29,12 @@ struct CharButton {
 
 // The buttons of a chart, row by row, left to right. On the chart of grades 3 to 6: every
 // grade's buttons, grade by grade, each grade laid out on the same grid.
-const std::vector<CharButton>& chartButtons(ChartId chart);
+const std::vector<CharButton> &chartButtons(ChartId chart);
 
 // The kanji of school grade `grade` (3-6) in the order of the allocation table: by the first
 // reading the joyo kanji table gives (its on reading where it has one), in gojuon order, and
 // kanji of one reading as that table lists them (fewer strokes first). Empty for other grades.
-const std::vector<std::string>& gradeKanji(int grade);
+const std::vector<std::string> &gradeKanji(int grade);
 
 // True when `character` is a button caption of a kanji chart (grades 1 to 6).
 bool isChartKanji(std::string_view character);

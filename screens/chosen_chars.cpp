@@ -10,14 +10,14 @@
 namespace fudemaru {
 namespace {
 
-std::optional<std::string> convert(const char* to, const char* from, std::string_view text) {
+std::optional<std::string> convert(const char *to, const char *from, std::string_view text) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return std::nullopt;
     std::string input(text);
     std::string output(text.size() * 4 + 8, '\0');
-    char* in = input.data();
-    char* out = output.data();
+    char *in = input.data();
+    char *out = output.data();
     std::size_t inLeft = input.size(), outLeft = output.size();
     const std::size_t done = iconv(cd, &in, &inLeft, &out, &outLeft);
     iconv_close(cd);
@@ -32,13 +32,15 @@ constexpr char kHowToChoose[] = "「漢字１」か「漢字２」の画面で�
 
 } // namespace
 
-std::optional<std::string> utf8ToCp932(std::string_view utf8) { return convert("CP932", "UTF-8", utf8); }
+std::optional<std::string> utf8ToCp932(std::string_view utf8) {
+    return convert("CP932", "UTF-8", utf8);
+}
 
 std::optional<std::string> cp932ToUtf8(std::string_view cp932) {
     return convert("UTF-8", "CP932", cp932);
 }
 
-WriteResult storeChosenChar(const std::filesystem::path& path, std::string_view utf8Character) {
+WriteResult storeChosenChar(const std::filesystem::path &path, std::string_view utf8Character) {
     const auto encoded = utf8ToCp932(utf8Character);
     if (!encoded)
         return {false, "この文字は登録できません。（Shift-JIS にできない文字です）"};
@@ -60,7 +62,8 @@ ChosenReadResult parseChosenChar(std::string_view bytes) {
                                                                      : close - pos - 1);
     } else {
         const std::size_t end = bytes.find_first_of(",\r\n", pos);
-        item = bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        item =
+            bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         while (!item.empty() && (item.back() == ' ' || item.back() == '\t'))
             item.remove_suffix(1);
     }
@@ -68,8 +71,9 @@ ChosenReadResult parseChosenChar(std::string_view bytes) {
     const auto decoded = cp932ToUtf8(item);
     const auto characters = decoded ? splitUtf8(*decoded) : std::vector<std::string>{};
     if (!decoded || characters.size() != 1 || !isChartKanji(characters.front())) {
-        result.message = std::string("登録されている文字が、漢字の表にある漢字１文字ではありません。") +
-                         kHowToChoose;
+        result.message =
+            std::string("登録されている文字が、漢字の表にある漢字１文字ではありません。") +
+            kHowToChoose;
         return result;
     }
     result.ok = true;
@@ -77,7 +81,7 @@ ChosenReadResult parseChosenChar(std::string_view bytes) {
     return result;
 }
 
-ChosenReadResult readChosenChar(const std::filesystem::path& path) {
+ChosenReadResult readChosenChar(const std::filesystem::path &path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         ChosenReadResult result;

@@ -17,7 +17,7 @@ std::optional<std::string> utf8ToCp932(std::string_view utf8);
 std::optional<std::string> cp932ToUtf8(std::string_view cp932);
 
 // Replaces the file with the character in Shift-JIS and CR LF, atomically.
-WriteResult storeChosenChar(const std::filesystem::path& path, std::string_view utf8Character);
+WriteResult storeChosenChar(const std::filesystem::path &path, std::string_view utf8Character);
 
 struct ChosenReadResult {
     bool ok = false;
@@ -28,7 +28,7 @@ struct ChosenReadResult {
 // Reads the first item of the file (up to a comma or the line end; a quoted item without its
 // quotes) and accepts it only when it is exactly one kanji of the kanji charts, so nothing else
 // ever becomes part of a stroke-file path.
-ChosenReadResult readChosenChar(const std::filesystem::path& path);
+ChosenReadResult readChosenChar(const std::filesystem::path &path);
 ChosenReadResult parseChosenChar(std::string_view bytes);
 
 } // namespace fudemaru

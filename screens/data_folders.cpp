@@ -8,21 +8,21 @@
 namespace fudemaru {
 namespace {
 
-bool holdsData(const std::filesystem::path& folder) {
+bool holdsData(const std::filesystem::path &folder) {
     std::error_code error;
     return std::filesystem::is_directory(folder / "DATA", error);
 }
 
 } // namespace
 
-std::filesystem::path findDataFolder(const std::filesystem::path& workDir,
-                                     const std::filesystem::path& installedDir) {
+std::filesystem::path findDataFolder(const std::filesystem::path &workDir,
+                                     const std::filesystem::path &installedDir) {
     if (holdsData(workDir) || installedDir.empty() || !holdsData(installedDir))
         return workDir;
     return installedDir;
 }
 
-std::filesystem::path installedDataFolder(const std::filesystem::path& executable) {
+std::filesystem::path installedDataFolder(const std::filesystem::path &executable) {
     // The build says where the data lies relative to the program's own folder, so an installed
     // tree works from any prefix it is unpacked into.
     return (executable.parent_path() / FUDEMARU_INSTALLED_DATA).lexically_normal();
@@ -34,7 +34,7 @@ std::filesystem::path runningExecutable() {
     return error ? std::filesystem::path() : path;
 }
 
-std::filesystem::path userDataFolder(const char* xdgDataHome, const char* home) {
+std::filesystem::path userDataFolder(const char *xdgDataHome, const char *home) {
     // Relative values of XDG_DATA_HOME are to be ignored, as the base-directory rules say.
     if (xdgDataHome != nullptr && xdgDataHome[0] == '/')
         return std::filesystem::path(xdgDataHome) / "fudemaru";
@@ -45,9 +45,9 @@ std::filesystem::path userDataFolder() {
     return userDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
-StartFolders startFolders(bool inUserFolder, const std::filesystem::path& currentDir,
-                          const std::filesystem::path& userFolder,
-                          const std::filesystem::path& installedDir) {
+StartFolders startFolders(bool inUserFolder, const std::filesystem::path &currentDir,
+                          const std::filesystem::path &userFolder,
+                          const std::filesystem::path &installedDir) {
     StartFolders folders;
     folders.work = inUserFolder ? userFolder : currentDir;
     if (inUserFolder) {

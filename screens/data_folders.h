@@ -18,26 +18,26 @@ struct StartFolders {
 // The folder whose DATA/ is read: `workDir` when it holds a DATA folder (an empty path is the
 // current folder), otherwise `installedDir` when that holds one, otherwise `workDir` again, so a
 // missing file is named where the user would put it.
-std::filesystem::path findDataFolder(const std::filesystem::path& workDir,
-                                     const std::filesystem::path& installedDir);
+std::filesystem::path findDataFolder(const std::filesystem::path &workDir,
+                                     const std::filesystem::path &installedDir);
 
 // The data folder installed with the program at `executable`: <prefix>/share/fudemaru for
 // <prefix>/bin/<program>. It need not exist.
-std::filesystem::path installedDataFolder(const std::filesystem::path& executable);
+std::filesystem::path installedDataFolder(const std::filesystem::path &executable);
 
 // The path of the running program (/proc/self/exe); empty when the system does not tell.
 std::filesystem::path runningExecutable();
 
 // The user's data folder: $XDG_DATA_HOME/fudemaru when XDG_DATA_HOME is an absolute path,
 // otherwise $HOME/.local/share/fudemaru. Null arguments count as unset variables.
-std::filesystem::path userDataFolder(const char* xdgDataHome, const char* home);
+std::filesystem::path userDataFolder(const char *xdgDataHome, const char *home);
 // The same, from the environment of this process.
 std::filesystem::path userDataFolder();
 
 // The folders of a run. With `inUserFolder` the program works in `userFolder`, made (with its
 // parents) when missing; otherwise in `currentDir`. DATA/ is found by findDataFolder.
-StartFolders startFolders(bool inUserFolder, const std::filesystem::path& currentDir,
-                          const std::filesystem::path& userFolder,
-                          const std::filesystem::path& installedDir);
+StartFolders startFolders(bool inUserFolder, const std::filesystem::path &currentDir,
+                          const std::filesystem::path &userFolder,
+                          const std::filesystem::path &installedDir);
 
 } // namespace fudemaru

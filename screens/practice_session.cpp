@@ -7,13 +7,13 @@
 namespace fudemaru {
 namespace {
 
-std::string relativeOrUnder(const std::filesystem::path& folder, const std::string& relative) {
+std::string relativeOrUnder(const std::filesystem::path &folder, const std::string &relative) {
     return folder.empty() ? relative : (folder / relative).generic_string();
 }
 
 // 呼び出し: the stroke file into the table, then 補正 where the screen centres its glyphs.
-bool loadCharacter(const ScreenProfile& profile, const std::filesystem::path& strokeFile,
-                   StrokeTable& table, PipelineResult& result) {
+bool loadCharacter(const ScreenProfile &profile, const std::filesystem::path &strokeFile,
+                   StrokeTable &table, PipelineResult &result) {
     const StrokeLoadResult load = loadStrokeFile(strokeFile, table);
     if (!load.ok) {
         result.ok = false;
@@ -26,12 +26,12 @@ bool loadCharacter(const ScreenProfile& profile, const std::filesystem::path& st
 }
 
 // The spoken reading always lies in DATA/, on every screen.
-std::string readingPath(const std::filesystem::path& dataDir, std::string_view character) {
+std::string readingPath(const std::filesystem::path &dataDir, std::string_view character) {
     return relativeOrUnder(dataDir, "DATA/" + std::string(character) + ".wav");
 }
 
-bool animateInto(const StrokeTable& table, const SettingsRecord& settings,
-                 const AnimatorProfile& animator, AnimatorState& state, PipelineResult& result) {
+bool animateInto(const StrokeTable &table, const SettingsRecord &settings,
+                 const AnimatorProfile &animator, AnimatorState &state, PipelineResult &result) {
     const AnimationResult animation = animate(table, settings, animator, state, result.calls);
     if (!animation.ok) {
         result.ok = false;
@@ -42,10 +42,10 @@ bool animateInto(const StrokeTable& table, const SettingsRecord& settings,
 
 } // namespace
 
-ChartSession::ChartSession(const ScreenProfile& profile, std::filesystem::path workDir)
+ChartSession::ChartSession(const ScreenProfile &profile, std::filesystem::path workDir)
     : ChartSession(profile, workDir, workDir) {}
 
-ChartSession::ChartSession(const ScreenProfile& profile, std::filesystem::path workDir,
+ChartSession::ChartSession(const ScreenProfile &profile, std::filesystem::path workDir,
                            std::filesystem::path dataDir)
     : profile_(profile), workDir_(std::move(workDir)), dataDir_(std::move(dataDir)),
       table_(profile.family) {}
@@ -95,7 +95,7 @@ SettingsReadResult TwoCharacterSession::loadSettings() {
     return read;
 }
 
-bool TwoCharacterSession::loadChosen(const char* fileName, PipelineResult& result) {
+bool TwoCharacterSession::loadChosen(const char *fileName, PipelineResult &result) {
     const ChosenReadResult chosen = readChosenChar(workDir_ / fileName);
     if (!chosen.ok) {
         result.ok = false;
@@ -103,7 +103,7 @@ bool TwoCharacterSession::loadChosen(const char* fileName, PipelineResult& resul
         return false;
     }
     currentChar_ = chosen.character;
-    const ScreenProfile& profile = screenProfile(ScreenId::Two);
+    const ScreenProfile &profile = screenProfile(ScreenId::Two);
     const auto strokeFile = relativeOrUnder(dataDir_, "DATA/" + currentChar_ + ".mem");
     if (loadCharacter(profile, strokeFile, table_, result))
         return true;
@@ -112,7 +112,7 @@ bool TwoCharacterSession::loadChosen(const char* fileName, PipelineResult& resul
 }
 
 PipelineResult TwoCharacterSession::run() {
-    const ScreenProfile& profile = screenProfile(ScreenId::Two);
+    const ScreenProfile &profile = screenProfile(ScreenId::Two);
     PipelineResult result;
     result.calls.erase(CanvasId::Picture1);
     result.calls.erase(CanvasId::Picture2);

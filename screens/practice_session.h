@@ -25,23 +25,23 @@ struct PipelineResult {
 // folder that holds "DATA/" (the work folder unless the program found DATA/ elsewhere).
 class ChartSession {
 public:
-    ChartSession(const ScreenProfile& profile, std::filesystem::path workDir);
-    ChartSession(const ScreenProfile& profile, std::filesystem::path workDir,
+    ChartSession(const ScreenProfile &profile, std::filesystem::path workDir);
+    ChartSession(const ScreenProfile &profile, std::filesystem::path workDir,
                  std::filesystem::path dataDir);
 
     // 設定呼び出し: reads the settings file into this screen's copy.
     SettingsReadResult loadSettings();
-    void setSettings(const SettingsRecord& settings) { settings_ = settings; }
-    const SettingsRecord& settings() const { return settings_; }
+    void setSettings(const SettingsRecord &settings) { settings_ = settings; }
+    const SettingsRecord &settings() const { return settings_; }
 
     // The click pipeline: erase, set the current character, load (and fit), animate, and the
     // spoken reading when sound is on.
     PipelineResult click(std::string_view character);
 
-    const std::string& currentChar() const { return currentChar_; }
-    const StrokeTable& table() const { return table_; }
-    const AnimatorState& animatorState() const { return state_; }
-    const ScreenProfile& profile() const { return profile_; }
+    const std::string &currentChar() const { return currentChar_; }
+    const StrokeTable &table() const { return table_; }
+    const AnimatorState &animatorState() const { return state_; }
+    const ScreenProfile &profile() const { return profile_; }
 
     std::filesystem::path strokeFilePath(std::string_view character) const;
     // The reading's path as the player opens it (relative when dataDir is empty).
@@ -50,7 +50,7 @@ public:
     std::string dataFilePath(std::string_view relative) const;
 
 private:
-    const ScreenProfile& profile_;
+    const ScreenProfile &profile_;
     std::filesystem::path workDir_;
     std::filesystem::path dataDir_;
     SettingsRecord settings_;
@@ -67,17 +67,17 @@ public:
     TwoCharacterSession(std::filesystem::path workDir, std::filesystem::path dataDir);
 
     SettingsReadResult loadSettings();
-    void setSettings(const SettingsRecord& settings) { settings_ = settings; }
-    const SettingsRecord& settings() const { return settings_; }
+    void setSettings(const SettingsRecord &settings) { settings_ = settings; }
+    const SettingsRecord &settings() const { return settings_; }
 
     // The drawing sequence: erase both canvases, then for each chosen character read its file,
     // load, animate and speak, with the character pauses between.
     PipelineResult run();
 
-    const std::string& currentChar() const { return currentChar_; }
+    const std::string &currentChar() const { return currentChar_; }
 
 private:
-    bool loadChosen(const char* fileName, PipelineResult& result);
+    bool loadChosen(const char *fileName, PipelineResult &result);
 
     std::filesystem::path workDir_;
     std::filesystem::path dataDir_;

@@ -15,17 +15,17 @@ enum class ScreenId { Hiragana, Kanji1, Kanji2, GyoshoHiragana, GyoshoKatakana, 
 // What the computing side of a practice screen needs to know about it.
 struct ScreenProfile {
     ScreenId id;
-    const char* traceName;          // name on the trace tool's command line
-    std::optional<ChartId> chart;   // none for the two-character screen
+    const char *traceName;        // name on the trace tool's command line
+    std::optional<ChartId> chart; // none for the two-character screen
     StrokeFamily family;
-    const char* strokeFolder;       // relative to the working directory, with trailing '/'
-    std::optional<FitRounding> fit; // block-print screens centre the loaded glyph
-    const AnimatorProfile* animator;       // 描画2
-    const AnimatorProfile* secondAnimator; // 描画4 on the two-character screen, else null
+    const char *strokeFolder;              // relative to the working directory, with trailing '/'
+    std::optional<FitRounding> fit;        // block-print screens centre the loaded glyph
+    const AnimatorProfile *animator;       // 描画2
+    const AnimatorProfile *secondAnimator; // 描画4 on the two-character screen, else null
 };
 
-const ScreenProfile& screenProfile(ScreenId id);
+const ScreenProfile &screenProfile(ScreenId id);
 // Null when no screen has that trace name.
-const ScreenProfile* screenProfileByTraceName(std::string_view name);
+const ScreenProfile *screenProfileByTraceName(std::string_view name);
 
 } // namespace fudemaru

@@ -9,15 +9,24 @@
 namespace fudemaru {
 
 const std::array<FieldRange, kSettingsFieldCount> kSettingsRanges{{
-    {0, 10}, {0, 1}, {0, 1}, {0, 1}, {0, 300}, {0, 256}, {0, 256}, {0, 256},
+    {0, 10},
+    {0, 1},
+    {0, 1},
+    {0, 1},
+    {0, 300},
+    {0, 256},
+    {0, 256},
+    {0, 256},
 }};
 
 namespace {
 
-constexpr const char* kFieldNames[kSettingsFieldCount] = {
-    "描画スピード", "音声", "十字線", "画数", "太さ", "赤", "緑", "青"};
+constexpr const char *kFieldNames[kSettingsFieldCount] = {"描画スピード", "音声", "十字線", "画数",
+                                                          "太さ",         "赤",   "緑",     "青"};
 
-bool isFlagField(int index) { return index >= 1 && index <= 3; }
+bool isFlagField(int index) {
+    return index >= 1 && index <= 3;
+}
 
 bool isNumberSeparator(char c) {
     return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n';
@@ -25,22 +34,22 @@ bool isNumberSeparator(char c) {
 
 } // namespace
 
-int& settingsField(SettingsRecord& record, int index) {
-    int* fields[kSettingsFieldCount] = {&record.speed,     &record.soundOn, &record.crossLinesOn,
-                                        &record.strokeCountOn, &record.thickness, &record.red,
-                                        &record.green,     &record.blue};
+int &settingsField(SettingsRecord &record, int index) {
+    int *fields[kSettingsFieldCount] = {
+        &record.speed,     &record.soundOn, &record.crossLinesOn, &record.strokeCountOn,
+        &record.thickness, &record.red,     &record.green,        &record.blue};
     return *fields[index];
 }
 
-int settingsField(const SettingsRecord& record, int index) {
-    return settingsField(const_cast<SettingsRecord&>(record), index);
+int settingsField(const SettingsRecord &record, int index) {
+    return settingsField(const_cast<SettingsRecord &>(record), index);
 }
 
 SettingsRecord clampedToRanges(SettingsRecord record) {
     for (int i = 0; i < kSettingsFieldCount; ++i) {
         if (isFlagField(i))
             continue;
-        int& value = settingsField(record, i);
+        int &value = settingsField(record, i);
         value = std::clamp(value, kSettingsRanges[i].low, kSettingsRanges[i].high);
     }
     return record;
@@ -69,12 +78,14 @@ SettingsReadResult parseSettings(std::string_view text) {
         if (!token.empty() && token.front() == '+')
             token.remove_prefix(1);
         long value = 0;
-        const auto [stop, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+        const auto [stop, error] =
+            std::from_chars(token.data(), token.data() + token.size(), value);
         if (token.empty() || error != std::errc() || stop != token.data() + token.size()) {
             problems += std::string(problems.empty() ? "" : "、") + kFieldNames[field];
             continue;
         }
-        settingsField(result.record, field) = static_cast<int>(std::clamp(value, -1000000L, 1000000L));
+        settingsField(result.record, field) =
+            static_cast<int>(std::clamp(value, -1000000L, 1000000L));
     }
     for (int missing = field; missing < kSettingsFieldCount; ++missing)
         problems += std::string(problems.empty() ? "" : "、") + kFieldNames[missing];
@@ -82,13 +93,15 @@ SettingsReadResult parseSettings(std::string_view text) {
     result.record = clampedToRanges(result.record);
     if (!problems.empty()) {
         result.status = SettingsStatus::Malformed;
-        result.message = "設定ファイル「設定.dat」の一部が読めなかったので、その項目は初めの値にしました。"
-                         "（読めなかった項目: " + problems + "）";
+        result.message =
+            "設定ファイル「設定.dat」の一部が読めなかったので、その項目は初めの値にしました。"
+            "（読めなかった項目: " +
+            problems + "）";
     }
     return result;
 }
 
-SettingsReadResult readSettingsFile(const std::filesystem::path& path) {
+SettingsReadResult readSettingsFile(const std::filesystem::path &path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         SettingsReadResult result;
@@ -105,7 +118,7 @@ SettingsReadResult readSettingsFile(const std::filesystem::path& path) {
     return parseSettings(text);
 }
 
-std::string formatSettings(const SettingsRecord& record) {
+std::string formatSettings(const SettingsRecord &record) {
     std::string out;
     for (int i = 0; i < kSettingsFieldCount; ++i) {
         const int value = settingsField(record, i);
@@ -116,7 +129,7 @@ std::string formatSettings(const SettingsRecord& record) {
     return out;
 }
 
-WriteResult writeSettingsFile(const std::filesystem::path& path, const SettingsRecord& record) {
+WriteResult writeSettingsFile(const std::filesystem::path &path, const SettingsRecord &record) {
     const std::string reason = replaceFileAtomically(path, formatSettings(record));
     if (reason.empty())
         return {};

@@ -18,7 +18,7 @@ struct SettingsRecord {
     int green = 0;
     int blue = 192;
 
-    friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
+    friend bool operator==(const SettingsRecord &, const SettingsRecord &) = default;
 
     bool sound() const { return soundOn == 1; }
     bool crossLines() const { return crossLinesOn == 1; }
@@ -29,8 +29,8 @@ inline constexpr int kSettingsFieldCount = 8;
 inline constexpr char kSettingsFileName[] = "設定.dat";
 
 // Field access in file order (0 = speed .. 7 = blue).
-int& settingsField(SettingsRecord& record, int index);
-int settingsField(const SettingsRecord& record, int index);
+int &settingsField(SettingsRecord &record, int index);
+int settingsField(const SettingsRecord &record, int index);
 
 // Lowest and highest value the settings screen can produce for each field.
 struct FieldRange {
@@ -52,16 +52,16 @@ enum class SettingsStatus {
 struct SettingsReadResult {
     SettingsRecord record; // clamped into the ranges
     SettingsStatus status = SettingsStatus::Ok;
-    std::string message;   // for Malformed: a Japanese sentence with the detail
+    std::string message; // for Malformed: a Japanese sentence with the detail
 };
 
 // Free-format reader: numbers separated by blanks, commas or line ends; text after the eighth
 // value is ignored.
 SettingsReadResult parseSettings(std::string_view text);
-SettingsReadResult readSettingsFile(const std::filesystem::path& path);
+SettingsReadResult readSettingsFile(const std::filesystem::path &path);
 
 // The file image: each value as " 150 " then CR LF (a minus sign replaces the leading blank).
-std::string formatSettings(const SettingsRecord& record);
+std::string formatSettings(const SettingsRecord &record);
 
 struct WriteResult {
     bool ok = true;
@@ -69,6 +69,6 @@ struct WriteResult {
 };
 
 // Replaces the file atomically; on failure the old file is left whole.
-WriteResult writeSettingsFile(const std::filesystem::path& path, const SettingsRecord& record);
+WriteResult writeSettingsFile(const std::filesystem::path &path, const SettingsRecord &record);
 
 } // namespace fudemaru

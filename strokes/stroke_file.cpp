@@ -79,17 +79,18 @@ std::optional<std::int32_t> toInt32(std::string_view field) {
     return value;
 }
 
-StrokeLoadResult failure(StrokeTable& table, std::string_view fileLabel, const std::string& what) {
+StrokeLoadResult failure(StrokeTable &table, std::string_view fileLabel, const std::string &what) {
     table.markEmpty();
     StrokeLoadResult result;
     result.ok = false;
-    result.message = "文字のデータがこわれています。（" + std::string(fileLabel) + ": " + what + "）";
+    result.message =
+        "文字のデータがこわれています。（" + std::string(fileLabel) + ": " + what + "）";
     return result;
 }
 
 } // namespace
 
-StrokeLoadResult parseStrokeText(std::string_view text, StrokeTable& table,
+StrokeLoadResult parseStrokeText(std::string_view text, StrokeTable &table,
                                  std::string_view fileLabel) {
     const bool semiCursive = table.family() == StrokeFamily::SemiCursive;
     const int bound = maxEntries(table.family());
@@ -98,7 +99,7 @@ StrokeLoadResult parseStrokeText(std::string_view text, StrokeTable& table,
 
     // Every kept field: the next field as a 32-bit integer, or the reason why not.
     std::string problem;
-    auto keptField = [&](std::int32_t& out) {
+    auto keptField = [&](std::int32_t &out) {
         const auto field = reader.next();
         if (!field) {
             problem = "終わりの印 99999 の前でファイルが終わっています";
@@ -148,7 +149,8 @@ StrokeLoadResult parseStrokeText(std::string_view text, StrokeTable& table,
     }
     if (!ended)
         return failure(table, fileLabel,
-                       "最初の " + std::to_string(bound) + " 本の線の中に終わりの印 99999 がありません");
+                       "最初の " + std::to_string(bound) +
+                           " 本の線の中に終わりの印 99999 がありません");
 
     // The whole text is good: store the segments and the end mark, leaving the rest as it was.
     for (std::size_t k = 0; k < records.size(); ++k)
@@ -159,7 +161,7 @@ StrokeLoadResult parseStrokeText(std::string_view text, StrokeTable& table,
     return result;
 }
 
-StrokeLoadResult loadStrokeFile(const std::filesystem::path& path, StrokeTable& table) {
+StrokeLoadResult loadStrokeFile(const std::filesystem::path &path, StrokeTable &table) {
     const std::string label = path.generic_string();
     std::string text;
     if (!readWholeFile(path, text)) {

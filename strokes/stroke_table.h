@@ -19,7 +19,7 @@ struct StrokeRecord {
     std::int32_t kind = 0;
     std::int32_t thickness = 0;
 
-    friend bool operator==(const StrokeRecord&, const StrokeRecord&) = default;
+    friend bool operator==(const StrokeRecord &, const StrokeRecord &) = default;
 };
 
 enum class StrokeFamily {
@@ -43,8 +43,8 @@ public:
     // Highest valid index (100 or 20000).
     int lastIndex() const { return static_cast<int>(entries_.size()) - 1; }
 
-    StrokeRecord& operator[](int index) { return entries_.at(static_cast<std::size_t>(index)); }
-    const StrokeRecord& operator[](int index) const {
+    StrokeRecord &operator[](int index) { return entries_.at(static_cast<std::size_t>(index)); }
+    const StrokeRecord &operator[](int index) const {
         return entries_.at(static_cast<std::size_t>(index));
     }
 

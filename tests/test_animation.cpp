@@ -21,9 +21,9 @@ struct Call {
     std::string text;
 };
 
-std::vector<Call> expand(const DrawingList& list) {
+std::vector<Call> expand(const DrawingList &list) {
     std::vector<Call> out;
-    for (const DrawCall& call : list.calls()) {
+    for (const DrawCall &call : list.calls()) {
         const bool hasText = call.kind == CallKind::LabelText || call.kind == CallKind::Sound;
         for (std::uint32_t i = 0; i < call.repeat; ++i)
             out.push_back({call.kind, call.canvas, call.a, call.b, call.c, call.d, call.color,
@@ -32,9 +32,9 @@ std::vector<Call> expand(const DrawingList& list) {
     return out;
 }
 
-std::vector<Call> circlesOn(const std::vector<Call>& calls, CanvasId canvas) {
+std::vector<Call> circlesOn(const std::vector<Call> &calls, CanvasId canvas) {
     std::vector<Call> out;
-    for (const Call& call : calls)
+    for (const Call &call : calls)
         if (call.kind == CallKind::Circle && call.canvas == canvas && call.a < 5000)
             out.push_back(call);
     return out;
@@ -54,12 +54,12 @@ struct Colour {
 
 SettingsRecord settingsWith(int speed, int thickness, int crossLines = 0, int strokeCount = 0,
                             Colour colour = {}) {
-    return SettingsRecord{speed, 0, crossLines, strokeCount, thickness, colour.red, colour.green,
-                          colour.blue};
+    return SettingsRecord{speed,     0,          crossLines,   strokeCount,
+                          thickness, colour.red, colour.green, colour.blue};
 }
 
-std::vector<Call> run(const StrokeTable& table, const SettingsRecord& settings,
-                      const AnimatorProfile& profile, AnimatorState& state) {
+std::vector<Call> run(const StrokeTable &table, const SettingsRecord &settings,
+                      const AnimatorProfile &profile, AnimatorState &state) {
     DrawingList list;
     const AnimationResult result = animate(table, settings, profile, state, list);
     EXPECT_TRUE(result.ok) << result.message;
@@ -67,13 +67,13 @@ std::vector<Call> run(const StrokeTable& table, const SettingsRecord& settings,
     return expand(list);
 }
 
-std::vector<Call> run(const StrokeTable& table, const SettingsRecord& settings,
-                      const AnimatorProfile& profile) {
+std::vector<Call> run(const StrokeTable &table, const SettingsRecord &settings,
+                      const AnimatorProfile &profile) {
     AnimatorState state;
     return run(table, settings, profile, state);
 }
 
-void expectCircle(const Call& call, float x, float y, float r) {
+void expectCircle(const Call &call, float x, float y, float r) {
     EXPECT_EQ(call.kind, CallKind::Circle);
     EXPECT_FLOAT_EQ(call.a, x);
     EXPECT_FLOAT_EQ(call.b, y);
@@ -83,9 +83,9 @@ void expectCircle(const Call& call, float x, float y, float r) {
 } // namespace
 
 TEST(SegmentDrawing, HorizontalSegmentMakesThirtyThreeCircles) {
-    const auto calls = circlesOn(run(blockTable({{100, 100, 110, 100, 1}}), settingsWith(2, 3),
-                                     kTwoFirstAnimator),
-                                 CanvasId::Picture1);
+    const auto calls =
+        circlesOn(run(blockTable({{100, 100, 110, 100, 1}}), settingsWith(2, 3), kTwoFirstAnimator),
+                  CanvasId::Picture1);
     ASSERT_EQ(calls.size(), 33u);
     for (int r = 1; r <= 3; ++r)
         expectCircle(calls[r - 1], 100, 100, float(r));
@@ -99,23 +99,25 @@ TEST(SegmentDrawing, HorizontalSegmentMakesThirtyThreeCircles) {
 
 TEST(SegmentDrawing, StepPositionsFollowTheSegment) {
     struct Case {
-        const char* name;
+        const char *name;
         StrokeRecord segment;
         std::vector<std::pair<float, float>> rings;
     };
     const Case cases[] = {
-        {"3-4-5: steps of exactly one unit", {1, 1, 4, 5, 1}, {{1.6f, 1.8f}, {2.2f, 2.6f},
-                                                              {2.8f, 3.4f}, {3.4f, 4.2f}, {4, 5}}},
+        {"3-4-5: steps of exactly one unit",
+         {1, 1, 4, 5, 1},
+         {{1.6f, 1.8f}, {2.2f, 2.6f}, {2.8f, 3.4f}, {3.4f, 4.2f}, {4, 5}}},
         {"diagonal of 2.83: two steps of 1.41", {1, 1, 3, 3, 1}, {{2, 2}, {3, 3}}},
-        {"towards smaller x and y", {10, 10, 7, 6, 1}, {{9.4f, 9.2f}, {8.8f, 8.4f}, {8.2f, 7.6f},
-                                                       {7.6f, 6.8f}, {7, 6}}},
+        {"towards smaller x and y",
+         {10, 10, 7, 6, 1},
+         {{9.4f, 9.2f}, {8.8f, 8.4f}, {8.2f, 7.6f}, {7.6f, 6.8f}, {7, 6}}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // Thickness 0: no start disc, rings of radius 0, speed 0: nothing else.
-        const auto calls = circlesOn(run(blockTable({c.segment}), settingsWith(0, 0),
-                                         kTwoFirstAnimator),
-                                     CanvasId::Picture1);
+        const auto calls =
+            circlesOn(run(blockTable({c.segment}), settingsWith(0, 0), kTwoFirstAnimator),
+                      CanvasId::Picture1);
         ASSERT_EQ(calls.size(), c.rings.size());
         for (std::size_t i = 0; i < calls.size(); ++i)
             expectCircle(calls[i], c.rings[i].first, c.rings[i].second, 0);
@@ -124,27 +126,30 @@ TEST(SegmentDrawing, StepPositionsFollowTheSegment) {
 
 TEST(SegmentDrawing, ContinuationStartsWhereTheLastDrawnSegmentEnded) {
     struct Case {
-        const char* name;
+        const char *name;
         std::vector<StrokeRecord> entries;
         float firstRingX; // x of the last segment's first ring (moving along y = 50)
     };
     const Case cases[] = {
-        {"zero-length segment still moves the pen", {{9, 9, 20, 50, 1}, {20, 50, 20, 50, 1},
-                                                      {999, 999, 30, 50, 2}}, 21},
-        {"kind 3 between is skipped", {{10, 50, 20, 50, 1}, {500, 500, 600, 600, 3},
-                                        {999, 999, 30, 50, 2}}, 21},
-        {"kind 0 counts as drawn", {{10, 50, 20, 50, 1}, {15, 50, 25, 50, 0},
-                                     {999, 999, 30, 50, 2}}, 26},
+        {"zero-length segment still moves the pen",
+         {{9, 9, 20, 50, 1}, {20, 50, 20, 50, 1}, {999, 999, 30, 50, 2}},
+         21},
+        {"kind 3 between is skipped",
+         {{10, 50, 20, 50, 1}, {500, 500, 600, 600, 3}, {999, 999, 30, 50, 2}},
+         21},
+        {"kind 0 counts as drawn",
+         {{10, 50, 20, 50, 1}, {15, 50, 25, 50, 0}, {999, 999, 30, 50, 2}},
+         26},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StrokeTable table(StrokeFamily::BlockPrint);
         int k = 1;
-        for (const auto& e : c.entries)
+        for (const auto &e : c.entries)
             table[k++] = e;
         table[k].x1 = kEndMark;
-        const auto calls = circlesOn(run(table, settingsWith(0, 0), kTwoFirstAnimator),
-                                     CanvasId::Picture1);
+        const auto calls =
+            circlesOn(run(table, settingsWith(0, 0), kTwoFirstAnimator), CanvasId::Picture1);
         ASSERT_GE(calls.size(), 1u);
         // The continuation's rings run from its start to x = 30.
         const std::size_t continuationRings = static_cast<std::size_t>(30 - c.firstRingX + 1);
@@ -182,16 +187,16 @@ TEST(Pauses, PenLiftCostsSevenCirclesPerUnitAndSpeedStep) {
         // Measured from the stored end of the entry before, even an undrawn one.
         {1, {{10, 10, 20, 10, 1}, {0, 0, 40, 40, 3}, {43, 44, 50, 50, 1}}, 5 * 14},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.speed);
         StrokeTable table(StrokeFamily::BlockPrint);
         int k = 1;
-        for (const auto& e : c.entries)
+        for (const auto &e : c.entries)
             table[k++] = e;
         table[k].x1 = kEndMark;
         std::size_t offCanvas = 0;
         int lastCounter = 0;
-        for (const Call& call : run(table, settingsWith(c.speed, 0), kTwoFirstAnimator))
+        for (const Call &call : run(table, settingsWith(c.speed, 0), kTwoFirstAnimator))
             if (call.kind == CallKind::Circle && call.a == 5635) {
                 ++offCanvas;
                 EXPECT_EQ(call.c, 10);
@@ -204,7 +209,7 @@ TEST(Pauses, PenLiftCostsSevenCirclesPerUnitAndSpeedStep) {
 
 TEST(Pauses, OpeningSequenceOfEachProfile) {
     struct Case {
-        const AnimatorProfile* profile;
+        const AnimatorProfile *profile;
         int crossLines;
         std::size_t offCanvasBeforeFirstStroke;
         std::vector<float> guideLines; // x1 y1 x2 y2 of each line, in order
@@ -216,16 +221,22 @@ TEST(Pauses, OpeningSequenceOfEachProfile) {
         {&kKanji2Animator, 0, 25000, {}},
         {&kTwoFirstAnimator, 1, 0, {}},
         {&kTwoSecondAnimator, 1, 0, {}},
-        {&kGyoshoHiraganaAnimator, 1, 25000, {0, 2527.5f, 5055, 2527.5f, 2527.5f, 0, 2527.5f, 5055}},
-        {&kGyoshoKatakanaAnimator, 1, 25000, {0, 2527.5f, 5295, 2527.5f, 2647.5f, 0, 2647.5f, 5055}},
+        {&kGyoshoHiraganaAnimator,
+         1,
+         25000,
+         {0, 2527.5f, 5055, 2527.5f, 2527.5f, 0, 2527.5f, 5055}},
+        {&kGyoshoKatakanaAnimator,
+         1,
+         25000,
+         {0, 2527.5f, 5295, 2527.5f, 2647.5f, 0, 2647.5f, 5055}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.profile->name);
-        const auto calls =
-            run(semiTable({{100, 100, 110, 100, 1, 5}}), settingsWith(0, 1, c.crossLines), *c.profile);
+        const auto calls = run(semiTable({{100, 100, 110, 100, 1, 5}}),
+                               settingsWith(0, 1, c.crossLines), *c.profile);
         std::size_t offCanvas = 0;
         std::vector<float> lines;
-        for (const Call& call : calls) {
+        for (const Call &call : calls) {
             if (call.kind == CallKind::Circle && call.a < 5000)
                 break;
             if (call.kind == CallKind::Circle)
@@ -242,24 +253,28 @@ TEST(Pauses, OpeningSequenceOfEachProfile) {
 
 TEST(Pauses, StrokeStartPauseOfEachProfile) {
     struct Case {
-        const AnimatorProfile* profile;
+        const AnimatorProfile *profile;
         int speed;
         std::size_t whiteCircles;
     };
     // Two strokes (two kind-1 entries) and one continuation.
     const Case cases[] = {
-        {&kGyoshoHiraganaAnimator, 3, 2 * 4500}, {&kGyoshoHiraganaAnimator, 0, 0},
-        {&kGyoshoKatakanaAnimator, 3, 0},        {&kTwoSecondAnimator, 1, 2 * 1500},
-        {&kTwoSecondAnimator, 10, 2 * 15000},     {&kTwoFirstAnimator, 10, 0},
+        {&kGyoshoHiraganaAnimator, 3, 2 * 4500},
+        {&kGyoshoHiraganaAnimator, 0, 0},
+        {&kGyoshoKatakanaAnimator, 3, 0},
+        {&kTwoSecondAnimator, 1, 2 * 1500},
+        {&kTwoSecondAnimator, 10, 2 * 15000},
+        {&kTwoFirstAnimator, 10, 0},
         {&kKanji1Animator, 10, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.profile->name) + " speed " + std::to_string(c.speed));
-        const auto calls = run(semiTable({{100, 100, 110, 100, 1, 5}, {110, 100, 120, 100, 2, 5},
+        const auto calls = run(semiTable({{100, 100, 110, 100, 1, 5},
+                                          {110, 100, 120, 100, 2, 5},
                                           {100, 200, 110, 200, 1, 5}}),
                                settingsWith(c.speed, 1), *c.profile);
         std::size_t white = 0;
-        for (const Call& call : calls)
+        for (const Call &call : calls)
             if (call.color == Rgb{255, 255, 255}) {
                 ++white;
                 EXPECT_EQ(call.canvas, CanvasId::Picture1);
@@ -274,7 +289,7 @@ TEST(Pauses, StrokeStartPauseOfEachProfile) {
 TEST(Pauses, SecondCharacterDrawsOnItsCanvasButPausesBesidePictureOne) {
     const auto calls = run(blockTable({{100, 100, 110, 100, 1}, {100, 200, 110, 200, 1}}),
                            settingsWith(1, 2), kTwoSecondAnimator);
-    for (const Call& call : calls) {
+    for (const Call &call : calls) {
         const bool pacing = call.kind == CallKind::Circle && (call.a == 5635 || call.c == 300);
         EXPECT_EQ(call.canvas, pacing ? CanvasId::Picture1 : CanvasId::Picture2);
     }
@@ -282,25 +297,25 @@ TEST(Pauses, SecondCharacterDrawsOnItsCanvasButPausesBesidePictureOne) {
 
 TEST(TaperingPen, SwellsFromThePreviousEntrysThickness) {
     // Entry 1 ends with thickness 10; entry 2 runs (0,0)..(3,4) in 5 steps towards 20.
-    const auto calls = circlesOn(run(semiTable({{0, 0, 0, 0, 1, 10}, {999, 999, 3, 4, 2, 20}}),
-                                     settingsWith(0, 300, 0, 1, {200, 0, 0}),
-                                     kGyoshoKatakanaAnimator),
-                                 CanvasId::Picture1);
+    const auto calls =
+        circlesOn(run(semiTable({{0, 0, 0, 0, 1, 10}, {999, 999, 3, 4, 2, 20}}),
+                      settingsWith(0, 300, 0, 1, {200, 0, 0}), kGyoshoKatakanaAnimator),
+                  CanvasId::Picture1);
     ASSERT_EQ(calls.size(), 15u);
     for (int r = 1; r <= 10; ++r)
         expectCircle(calls[r - 1], 0, 0, float(r));
     const float x[] = {0.6f, 1.2f, 1.8f, 2.4f, 3}, y[] = {0.8f, 1.6f, 2.4f, 3.2f, 4};
     for (int i = 0; i < 5; ++i)
         expectCircle(calls[10 + i], x[i], y[i], 12.0f + float(2 * i));
-    for (const Call& call : calls)
+    for (const Call &call : calls)
         EXPECT_EQ(call.color, (Rgb{0, 0, 0})) << "the settings colour has no effect";
 }
 
 TEST(TaperingPen, FirstEntryGrowsFromNothingAndKindZeroIsSkipped) {
-    const auto calls = circlesOn(run(semiTable({{10, 10, 14, 10, 1, 8}, {50, 50, 60, 60, 0, 30},
-                                                {999, 999, 18, 10, 2, 4}}),
-                                     settingsWith(0, 0), kGyoshoKatakanaAnimator),
-                                 CanvasId::Picture1);
+    const auto calls = circlesOn(
+        run(semiTable({{10, 10, 14, 10, 1, 8}, {50, 50, 60, 60, 0, 30}, {999, 999, 18, 10, 2, 4}}),
+            settingsWith(0, 0), kGyoshoKatakanaAnimator),
+        CanvasId::Picture1);
     // Entry 1: no disc, rings 2, 4, 6, 8. Entry 3 continues from (14, 10) with a disc of the
     // skipped entry's 30 and rings tapering from 30 to 4.
     ASSERT_EQ(calls.size(), 4u + 30u + 4u);
@@ -315,14 +330,18 @@ TEST(TaperingPen, FirstEntryGrowsFromNothingAndKindZeroIsSkipped) {
 TEST(StrokeCounter, TonesAlternateByStrokeAndTheLabelShowsTheCount) {
     const Rgb full{255, 0, 101}, half{128, 0, 50};
     const Colour pen{255, 0, 101};
-    const auto calls = run(blockTable({{10, 10, 12, 10, 1}, {0, 0, 14, 10, 2}, {10, 20, 12, 20, 1},
-                                       {10, 30, 12, 30, 1}, {0, 0, 14, 30, 2}, {0, 0, 16, 30, 2},
+    const auto calls = run(blockTable({{10, 10, 12, 10, 1},
+                                       {0, 0, 14, 10, 2},
+                                       {10, 20, 12, 20, 1},
+                                       {10, 30, 12, 30, 1},
+                                       {0, 0, 14, 30, 2},
+                                       {0, 0, 16, 30, 2},
                                        {10, 40, 12, 40, 1}}),
                            settingsWith(0, 0, 0, 1, pen), kKanji1Animator);
     std::vector<Rgb> segmentColours;
     std::vector<std::string> texts;
     float lastY = -1;
-    for (const Call& call : calls) {
+    for (const Call &call : calls) {
         if (call.kind == CallKind::LabelText)
             texts.push_back(call.text);
         if (call.kind == CallKind::Circle && call.a < 5000 && call.b != lastY) {
@@ -336,7 +355,7 @@ TEST(StrokeCounter, TonesAlternateByStrokeAndTheLabelShowsTheCount) {
     EXPECT_EQ(calls.back().kind, CallKind::LabelShow);
 
     // Within the third stroke (entries 4 to 6) all segments share the half tone.
-    for (const Call& call : calls) {
+    for (const Call &call : calls) {
         if (call.kind == CallKind::Circle && call.a < 5000 && call.b == 30) {
             EXPECT_EQ(call.color, half);
         }
@@ -345,7 +364,7 @@ TEST(StrokeCounter, TonesAlternateByStrokeAndTheLabelShowsTheCount) {
 
 TEST(StrokeCounter, CountOffOrNoStrokes) {
     struct Case {
-        const char* name;
+        const char *name;
         int strokeCount;
         StrokeTable table;
         bool shown;
@@ -354,16 +373,16 @@ TEST(StrokeCounter, CountOffOrNoStrokes) {
     const Case cases[] = {
         {"count off: full colour, label stays hidden", 0,
          blockTable({{10, 10, 20, 10, 1}, {10, 20, 20, 20, 1}}), false, 0},
-        {"count on, no kind-1 entry: shown with its old text", 1,
-         blockTable({{10, 10, 20, 10, 2}}), true, 0},
+        {"count on, no kind-1 entry: shown with its old text", 1, blockTable({{10, 10, 20, 10, 2}}),
+         true, 0},
         {"count on, empty table", 1, blockTable({}), true, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto calls = run(c.table, settingsWith(0, 0, 0, c.strokeCount, {256, 10, 0}),
-                               kKanji2Animator);
+        const auto calls =
+            run(c.table, settingsWith(0, 0, 0, c.strokeCount, {256, 10, 0}), kKanji2Animator);
         std::size_t texts = 0, shows = 0;
-        for (const Call& call : calls) {
+        for (const Call &call : calls) {
             texts += call.kind == CallKind::LabelText;
             shows += call.kind == CallKind::LabelShow;
             if (call.kind == CallKind::Circle && call.a < 5000) {
@@ -379,7 +398,7 @@ TEST(StrokeCounter, CountOffOrNoStrokes) {
 TEST(StrokeCounter, HiraganaChartHasNoCounter) {
     const auto calls = run(blockTable({{10, 10, 20, 10, 1}}), settingsWith(0, 0, 0, 1, {200, 0, 0}),
                            kHiraganaAnimator);
-    for (const Call& call : calls) {
+    for (const Call &call : calls) {
         EXPECT_NE(call.kind, CallKind::LabelHide);
         EXPECT_NE(call.kind, CallKind::LabelText);
         if (call.kind == CallKind::Circle && call.a < 5000) {
@@ -390,27 +409,30 @@ TEST(StrokeCounter, HiraganaChartHasNoCounter) {
 
 TEST(Colours, ComponentsRoundHalfToEvenAndCapAt255) {
     const std::pair<double, int> cases[] = {{256, 255}, {255, 255}, {127.5, 128}, {50.5, 50},
-                                            {51.5, 52},  {0, 0},     {-3, 0}};
-    for (const auto& [value, expected] : cases)
+                                            {51.5, 52}, {0, 0},     {-3, 0}};
+    for (const auto &[value, expected] : cases)
         EXPECT_EQ(colourComponent(value), expected) << value;
 }
 
 TEST(Budget, CountsMatchTheListsForEveryProfile) {
-    const StrokeTable block = blockTable({{300, 300, 900, 700, 1}, {0, 0, 1200, 1500, 2},
-                                          {2000, 300, 2100, 2500, 1}, {5, 5, 5, 5, 3},
+    const StrokeTable block = blockTable({{300, 300, 900, 700, 1},
+                                          {0, 0, 1200, 1500, 2},
+                                          {2000, 300, 2100, 2500, 1},
+                                          {5, 5, 5, 5, 3},
                                           {4000, 4000, 3000, 3900, 0}});
-    const StrokeTable semi = semiTable({{300, 300, 900, 700, 1, 40}, {0, 0, 1200, 1500, 2, 90},
-                                        {2000, 300, 2100, 2500, 1, 3}, {5, 5, 5, 5, 0, 9},
+    const StrokeTable semi = semiTable({{300, 300, 900, 700, 1, 40},
+                                        {0, 0, 1200, 1500, 2, 90},
+                                        {2000, 300, 2100, 2500, 1, 3},
+                                        {5, 5, 5, 5, 0, 9},
                                         {4000, 4000, 3000, 3900, -1, 20}});
-    const AnimatorProfile* profiles[] = {&kHiraganaAnimator,  &kKanji1Animator,
-                                         &kKanji2Animator,    &kTwoFirstAnimator,
-                                         &kTwoSecondAnimator, &kGyoshoHiraganaAnimator,
-                                         &kGyoshoKatakanaAnimator};
-    for (const AnimatorProfile* profile : profiles)
+    const AnimatorProfile *profiles[] = {
+        &kHiraganaAnimator,  &kKanji1Animator,         &kKanji2Animator,        &kTwoFirstAnimator,
+        &kTwoSecondAnimator, &kGyoshoHiraganaAnimator, &kGyoshoKatakanaAnimator};
+    for (const AnimatorProfile *profile : profiles)
         for (int speed : {0, 3, 10})
             for (int flags : {0, 1}) {
                 SCOPED_TRACE(std::string(profile->name) + " speed " + std::to_string(speed));
-                const StrokeTable& table = profile->pen == PenMode::TaperingBlack ? semi : block;
+                const StrokeTable &table = profile->pen == PenMode::TaperingBlack ? semi : block;
                 const SettingsRecord settings = settingsWith(speed, 150, flags, flags, {9, 9, 9});
                 DrawingList list;
                 AnimatorState state;
@@ -421,9 +443,9 @@ TEST(Budget, CountsMatchTheListsForEveryProfile) {
 
 TEST(Budget, AbsurdTablesAreRefusedBeforeDrawing) {
     struct Case {
-        const char* name;
+        const char *name;
         StrokeTable table;
-        const AnimatorProfile* profile;
+        const AnimatorProfile *profile;
     };
     const Case cases[] = {
         {"a segment across the 32-bit range",
@@ -431,14 +453,15 @@ TEST(Budget, AbsurdTablesAreRefusedBeforeDrawing) {
         {"a pen lift across the 32-bit range",
          blockTable({{1, 1, 2, 2, 1}, {2000000000, 2000000000, 2000000001, 2000000000, 1}}),
          &kKanji1Animator},
-        {"a brush of radius two billion", semiTable({{1, 1, 1, 1, 1, 2000000000}, {1, 1, 5, 5, 2, 3}}),
-         &kGyoshoKatakanaAnimator},
+        {"a brush of radius two billion",
+         semiTable({{1, 1, 1, 1, 1, 2000000000}, {1, 1, 5, 5, 2, 3}}), &kGyoshoKatakanaAnimator},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         DrawingList list;
         AnimatorState state;
-        const AnimationResult result = animate(c.table, settingsWith(10, 300), *c.profile, state, list);
+        const AnimationResult result =
+            animate(c.table, settingsWith(10, 300), *c.profile, state, list);
         EXPECT_FALSE(result.ok);
         EXPECT_GT(result.calls, kMaxCallsPerAnimation);
         EXPECT_TRUE(list.empty());

@@ -23,25 +23,32 @@ public:
     WorkDir() : TempDir("screens") {
         fs::copy(FUDEMARU_TEST_DATA "/DATA", path() / "DATA", fs::copy_options::recursive);
     }
-    void write(const std::string& name, const std::string& bytes) const {
+    void write(const std::string &name, const std::string &bytes) const {
         std::ofstream(path() / name, std::ios::binary) << bytes;
     }
-    std::string read(const std::string& name) const {
+    std::string read(const std::string &name) const {
         std::string bytes;
         EXPECT_TRUE(readWholeFile(path() / name, bytes));
         return bytes;
     }
 };
 
-std::vector<std::string> kindsOf(const DrawingList& list) {
+std::vector<std::string> kindsOf(const DrawingList &list) {
     std::vector<std::string> out;
-    for (const DrawCall& call : list.calls()) {
+    for (const DrawCall &call : list.calls()) {
         const std::string canvas = call.canvas == CanvasId::Picture1 ? "1" : "2";
         switch (call.kind) {
-        case CallKind::Erase: out.push_back("erase" + canvas); break;
-        case CallKind::LabelShow: out.push_back("show" + canvas); break;
-        case CallKind::Sound: out.push_back("sound " + list.text(call)); break;
-        default: break;
+        case CallKind::Erase:
+            out.push_back("erase" + canvas);
+            break;
+        case CallKind::LabelShow:
+            out.push_back("show" + canvas);
+            break;
+        case CallKind::Sound:
+            out.push_back("sound " + list.text(call));
+            break;
+        default:
+            break;
         }
     }
     return out;
@@ -53,44 +60,45 @@ TEST(Charts, EveryChartHasItsCharacters) {
     struct Case {
         ChartId chart;
         std::size_t buttons;
-        const char* first;
-        const char* last;
+        const char *first;
+        const char *last;
     };
     const Case cases[] = {{ChartId::Hiragana, 46, "あ", "ん"},
                           {ChartId::Kanji1, 80, "一", "林"},
                           {ChartId::Kanji2, 160, "場", "少"},
                           {ChartId::GyoshoHiragana, 46, "あ", "ん"},
                           {ChartId::GyoshoKatakana, 46, "ア", "ン"}};
-    for (const Case& c : cases) {
-        const auto& buttons = chartButtons(c.chart);
+    for (const Case &c : cases) {
+        const auto &buttons = chartButtons(c.chart);
         EXPECT_EQ(buttons.size(), c.buttons);
         EXPECT_EQ(buttons.front().caption, c.first);
         EXPECT_EQ(buttons.back().caption, c.last);
         std::set<std::string> distinct;
-        for (const auto& button : buttons)
+        for (const auto &button : buttons)
             distinct.insert(button.caption);
         EXPECT_EQ(distinct.size(), c.buttons) << "no character twice";
     }
 }
 
 TEST(Charts, UpperGradesChartHoldsEachGradeOnOneGridBesideTheCanvas) {
-    const auto& buttons = chartButtons(ChartId::Kanji36);
+    const auto &buttons = chartButtons(ChartId::Kanji36);
     EXPECT_EQ(buttons.size(), 786u);
     std::map<int, std::vector<std::string>> byGrade;
     std::set<std::string> earlier;
     for (ChartId chart : {ChartId::Kanji1, ChartId::Kanji2})
-        for (const auto& b : chartButtons(chart))
+        for (const auto &b : chartButtons(chart))
             earlier.insert(b.caption);
     // The canvas of the chart, 5535 twips square at (6360, 1080).
     const int canvasLeft = 6360, canvasTop = 1080, canvasSize = 5535;
-    for (const auto& b : buttons) {
+    for (const auto &b : buttons) {
         SCOPED_TRACE(b.caption);
         byGrade[b.grade].push_back(b.caption);
         EXPECT_EQ(b.name, b.caption);
         EXPECT_GE(b.size, 495); // no smaller than Form6's
         EXPECT_FALSE(earlier.contains(b.caption)) << "already on a grade-1 or grade-2 chart";
         EXPECT_TRUE(isChartKanji(b.caption));
-        const bool besideCanvas = b.left + b.size <= canvasLeft || b.left >= canvasLeft + canvasSize;
+        const bool besideCanvas =
+            b.left + b.size <= canvasLeft || b.left >= canvasLeft + canvasSize;
         EXPECT_TRUE(besideCanvas || b.top >= canvasTop + canvasSize);
     }
     for (int grade = 3; grade <= 6; ++grade) {
@@ -98,7 +106,7 @@ TEST(Charts, UpperGradesChartHoldsEachGradeOnOneGridBesideTheCanvas) {
         EXPECT_EQ(byGrade[grade], gradeKanji(grade)) << "in the table's order";
         // No two buttons of one grade share a place.
         std::set<std::pair<int, int>> places;
-        for (const auto& b : buttons) {
+        for (const auto &b : buttons) {
             if (b.grade == grade) {
                 EXPECT_TRUE(places.insert({b.left, b.top}).second) << b.caption;
             }
@@ -112,17 +120,17 @@ TEST(Charts, UpperGradesChartHoldsEachGradeOnOneGridBesideTheCanvas) {
 }
 
 TEST(Charts, GapsAndNamesOfTheKanaCharts) {
-    const auto& katakana = chartButtons(ChartId::GyoshoKatakana);
+    const auto &katakana = chartButtons(ChartId::GyoshoKatakana);
     EXPECT_EQ(katakana.front().name, "あ");
     EXPECT_EQ(katakana.front().left, 240);
     EXPECT_EQ(katakana.front().top, 1800);
     // The や row: ヤ, ユ, ヨ in the first, third and fifth columns of the right block.
     std::vector<int> yaRow;
-    for (const auto& b : katakana)
+    for (const auto &b : katakana)
         if (b.top == 3960 && b.left >= 10080)
             yaRow.push_back(b.left);
     EXPECT_EQ(yaRow, (std::vector<int>{10080, 11520, 12960}));
-    const auto& kanji2 = chartButtons(ChartId::Kanji2);
+    const auto &kanji2 = chartButtons(ChartId::Kanji2);
     EXPECT_EQ(kanji2[8].caption, "引");
     EXPECT_EQ(kanji2[8].left, 9960);
     EXPECT_EQ(kanji2[8].size, 495);
@@ -155,10 +163,10 @@ TEST(ChosenChars, FailedStoreKeepsTheOldChoice) {
 
 TEST(ChosenChars, AcceptsOnlyOneChartKanji) {
     struct Case {
-        const char* name;
+        const char *name;
         std::string bytes;
         bool ok;
-        const char* character;
+        const char *character;
     };
     const Case cases[] = {
         {"as stored", "\x8E\x52\r\n", true, "山"},
@@ -179,7 +187,7 @@ TEST(ChosenChars, AcceptsOnlyOneChartKanji) {
         {"control character", "\x01\r\n", false, ""},
         {"UTF-8 instead of Shift-JIS", "山\r\n", false, ""},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const ChosenReadResult result = parseChosenChar(c.bytes);
         EXPECT_EQ(result.ok, c.ok);
@@ -217,7 +225,8 @@ TEST(ChartSession, SemiCursiveChartsReadTheirOwnFolderButSpeakFromData) {
     const PipelineResult result = session.click("ア");
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(session.strokeFilePath("ア"), dir.path() / "DATA/行書体/ア.mem");
-    EXPECT_EQ(kindsOf(result.calls).back(), "sound " + (dir.path() / "DATA/ア.wav").generic_string());
+    EXPECT_EQ(kindsOf(result.calls).back(),
+              "sound " + (dir.path() / "DATA/ア.wav").generic_string());
     EXPECT_EQ(session.table()[1].x1, 1500) << "semi-cursive glyphs are not moved";
 }
 
@@ -254,7 +263,7 @@ TEST(TwoCharacterSession, DrawsFirstLeftThenSecondRight) {
               (std::vector<std::string>{"erase1", "erase2", "show1", sound, "show2", sound}));
     // Two character pauses of 100,000 circles beside the left canvas, on top of the animations.
     std::uint64_t pacing = 0;
-    for (const DrawCall& call : result.calls.calls())
+    for (const DrawCall &call : result.calls.calls())
         if (call.kind == CallKind::Circle && call.a == 5635 && call.c == 10)
             pacing += call.repeat;
     EXPECT_GE(pacing, 200000u);
@@ -262,8 +271,8 @@ TEST(TwoCharacterSession, DrawsFirstLeftThenSecondRight) {
 
 TEST(TwoCharacterSession, MissingOrBadChoicesStopWithAdvice) {
     struct Case {
-        const char* name;
-        std::string first;  // bytes of １文字目.dat, empty: no file
+        const char *name;
+        std::string first; // bytes of １文字目.dat, empty: no file
         std::string second;
         std::vector<std::string> drawn;
     };
@@ -272,7 +281,7 @@ TEST(TwoCharacterSession, MissingOrBadChoicesStopWithAdvice) {
         {"first has no stroke file", "\x90\xEC\r\n", "\x8E\x52\r\n", {"erase1", "erase2"}},
         {"second is not a kanji", "\x8E\x52\r\n", "..\r\n", {"erase1", "erase2", "show1"}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         WorkDir dir;
         dir.write(kSettingsFileName, "0\n0\n0\n1\n10\n0\n0\n0\n");
@@ -291,9 +300,9 @@ TEST(TwoCharacterSession, MissingOrBadChoicesStopWithAdvice) {
 
 TEST(DataFolders, TheWorkFoldersDataWinsOverTheInstalledData) {
     struct Case {
-        const char* name;
-        const char* workData; // "dir", "empty", "file" or nullptr: what DATA is in the work folder
-        const char* installedData; // the same for the installed folder; "none": no such folder
+        const char *name;
+        const char *workData; // "dir", "empty", "file" or nullptr: what DATA is in the work folder
+        const char *installedData; // the same for the installed folder; "none": no such folder
         bool expectInstalled;
     };
     const Case cases[] = {
@@ -305,7 +314,7 @@ TEST(DataFolders, TheWorkFoldersDataWinsOverTheInstalledData) {
         {"installed DATA is a file", nullptr, "file", false},
         {"no installed folder at all", nullptr, "none", false},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir root("folders");
         const fs::path work = root.path() / "work";
@@ -314,7 +323,7 @@ TEST(DataFolders, TheWorkFoldersDataWinsOverTheInstalledData) {
         const std::string installedData = c.installedData ? c.installedData : "";
         if (installedData != "none")
             fs::create_directories(installed);
-        for (const auto& [folder, what] :
+        for (const auto &[folder, what] :
              {std::pair{work, std::string(c.workData ? c.workData : "")},
               std::pair{installed, installedData}}) {
             if (what == "dir")
@@ -336,9 +345,9 @@ TEST(DataFolders, PlacesFollowTheInstalledTreeAndTheBaseDirectoryRules) {
     EXPECT_TRUE(fs::equivalent(runningExecutable(), fs::path("/proc/self/exe")));
 
     struct Case {
-        const char* xdgDataHome;
-        const char* home;
-        const char* expected;
+        const char *xdgDataHome;
+        const char *home;
+        const char *expected;
     };
     const Case cases[] = {
         {"/data/kid", "/home/kid", "/data/kid/fudemaru"},
@@ -347,7 +356,7 @@ TEST(DataFolders, PlacesFollowTheInstalledTreeAndTheBaseDirectoryRules) {
         {"data/kid", "/home/kid", "/home/kid/.local/share/fudemaru"}, // relative: ignored
         {nullptr, nullptr, "./.local/share/fudemaru"},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(userDataFolder(c.xdgDataHome, c.home), fs::path(c.expected))
             << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
 }

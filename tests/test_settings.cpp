@@ -14,7 +14,7 @@ namespace {
 
 using fudemaru::test::TempDir;
 
-std::string contents(const fs::path& path) {
+std::string contents(const fs::path &path) {
     std::string bytes;
     EXPECT_TRUE(readWholeFile(path, bytes));
     return bytes;
@@ -34,20 +34,22 @@ TEST(SettingsFile, WritesEightLinesInPrintForm) {
 
 TEST(SettingsFile, ReaderAcceptsFreeFormNumbers) {
     struct Case {
-        const char* name;
-        const char* text;
+        const char *name;
+        const char *text;
         SettingsRecord expected;
     };
     const Case cases[] = {
-        {"print form", " 5 \r\n 0 \r\n 1 \r\n 1 \r\n 200 \r\n 10 \r\n 20 \r\n 30 \r\n",
+        {"print form",
+         " 5 \r\n 0 \r\n 1 \r\n 1 \r\n 200 \r\n 10 \r\n 20 \r\n 30 \r\n",
          {5, 0, 1, 1, 200, 10, 20, 30}},
         {"bare digits and LF", "5\n0\n1\n1\n200\n10\n20\n30\n", {5, 0, 1, 1, 200, 10, 20, 30}},
         {"commas and blanks on one line", "5, 0 ,1,1, 200,10,20,30", {5, 0, 1, 1, 200, 10, 20, 30}},
-        {"more than eight lines", "5\n0\n1\n1\n200\n10\n20\n30\n99\nrubbish\n",
+        {"more than eight lines",
+         "5\n0\n1\n1\n200\n10\n20\n30\n99\nrubbish\n",
          {5, 0, 1, 1, 200, 10, 20, 30}},
         {"flag of 2 stays 2 (off)", "5\n2\n2\n2\n200\n10\n20\n30\n", {5, 2, 2, 2, 200, 10, 20, 30}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const SettingsReadResult result = parseSettings(c.text);
         EXPECT_EQ(result.status, SettingsStatus::Ok);
@@ -66,19 +68,24 @@ TEST(SettingsFile, OutOfRangeValuesAreClamped) {
 TEST(SettingsFile, MalformedValuesFallBackFieldByField) {
     const SettingsRecord defaults;
     struct Case {
-        const char* name;
-        const char* text;
+        const char *name;
+        const char *text;
         SettingsRecord expected;
-        const char* named;
+        const char *named;
     };
     const Case cases[] = {
-        {"three values only", "7\n0\n0\n", {7, 0, 0, defaults.strokeCountOn, defaults.thickness,
-                                           defaults.red, defaults.green, defaults.blue}, "太さ"},
-        {"a word in place of green", "7\n0\n0\n0\n100\n1\nmidori\n3\n",
-         {7, 0, 0, 0, 100, 1, defaults.green, 3}, "緑"},
+        {"three values only",
+         "7\n0\n0\n",
+         {7, 0, 0, defaults.strokeCountOn, defaults.thickness, defaults.red, defaults.green,
+          defaults.blue},
+         "太さ"},
+        {"a word in place of green",
+         "7\n0\n0\n0\n100\n1\nmidori\n3\n",
+         {7, 0, 0, 0, 100, 1, defaults.green, 3},
+         "緑"},
         {"empty file", "", defaults, "描画スピード"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const SettingsReadResult result = parseSettings(c.text);
         EXPECT_EQ(result.status, SettingsStatus::Malformed);

@@ -163,8 +163,9 @@ TEST(SheetSource, AWholeChartIsReadLeftBlockThenRightBlock) {
         {ScreenId::Kanji1, 80, {{0, "一"}, {9, "十"}, {39, "女"}, {40, "小"}, {79, "林"}}},
         {ScreenId::Kanji2, 160, {{0, "場"}, {8, "西"}, {80, "引"}, {159, "少"}}},
         // Grade by grade: 悪 opens grade 3, 愛 grade 4 (after 200), 圧 grade 5, 胃 grade 6.
-        {ScreenId::Kanji36, 786, {{0, "悪"}, {199, "和"}, {200, "愛"}, {402, "圧"}, {595, "胃"},
-                                  {785, "論"}}},
+        {ScreenId::Kanji36,
+         786,
+         {{0, "悪"}, {199, "和"}, {200, "愛"}, {402, "圧"}, {595, "胃"}, {785, "論"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(sheetTitle(c.screen));

@@ -30,17 +30,19 @@ std::string fileOf(int segments, int start = 100) {
 
 TEST(StrokeReader, LayoutsThatLoadTheSameSegments) {
     struct Case {
-        const char* name;
+        const char *name;
         std::string text;
     };
     const Case cases[] = {
-        {"one record per line", "7\n0,10,20,30,40,1,5,0,0,0,0\n0,50,60,70,80,2,6,0,0,0,0\n0,99999\n"},
+        {"one record per line",
+         "7\n0,10,20,30,40,1,5,0,0,0,0\n0,50,60,70,80,2,6,0,0,0,0\n0,99999\n"},
         {"one field per line",
          "7\n0\n10\n20\n30\n40\n1\n5\n0\n0\n0\n0\n0\n50\n60\n70\n80\n2\n6\n0\n0\n0\n0\n0\n99999\n"},
         {"CR LF and blanks before fields",
          "7\r\n0, 10,  20,30,40,1,5,0,0,0,0\r\n 0,50,60,70,80,2,6,0,0,0,0\r\n0,  99999\r\n"},
         {"quoted text fields with commas",
-         "\"a, header\",\"x,y\",10,20,30,40,1,5,\"q,r\",0,0,0\n\"z\",50,60,70,80,2,6,0,0,0,0\n0,99999"},
+         "\"a, "
+         "header\",\"x,y\",10,20,30,40,1,5,\"q,r\",0,0,0\n\"z\",50,60,70,80,2,6,0,0,0,0\n0,99999"},
         // A line end at the start of a field is skipped: neither makes an empty field.
         {"a comma before every line end",
          "7,\n0,10,20,30,40,1,5,0,0,0,0,\n0,50,60,70,80,2,6,0,0,0,0,\n0,99999,\n"},
@@ -49,7 +51,7 @@ TEST(StrokeReader, LayoutsThatLoadTheSameSegments) {
         {"garbage after the end mark", "7\n0,10,20,30,40,1,5,0,0,0,0\n0,50,60,70,80,2,6,0,0,0,0\n"
                                        "0,99999,junk,\"unclosed\nnot a number"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StrokeTable table(StrokeFamily::SemiCursive);
         const StrokeLoadResult result = parseStrokeText(c.text, table, "t.mem");
@@ -63,7 +65,8 @@ TEST(StrokeReader, LayoutsThatLoadTheSameSegments) {
 }
 
 TEST(StrokeReader, ThicknessZeroBecomesOneAndBlockPrintIgnoresIt) {
-    const std::string text = "h\n" + record(1, 2, 3, 4, 1, 0) + record(5, 6, 7, 8, 2, -4) + "0,99999";
+    const std::string text =
+        "h\n" + record(1, 2, 3, 4, 1, 0) + record(5, 6, 7, 8, 2, -4) + "0,99999";
     StrokeTable semi(StrokeFamily::SemiCursive);
     ASSERT_TRUE(parseStrokeText(text, semi, "t").ok);
     EXPECT_EQ(semi[1].thickness, 1);
@@ -122,9 +125,9 @@ TEST(StrokeReader, BoundOfEachFamily) {
 
 TEST(StrokeReader, BrokenFilesLeaveAnEmptyCharacterAndSayWhy) {
     struct Case {
-        const char* name;
+        const char *name;
         std::string text;
-        const char* detail;
+        const char *detail;
     };
     const Case cases[] = {
         {"empty file", "", "終わりの印"},
@@ -136,7 +139,7 @@ TEST(StrokeReader, BrokenFilesLeaveAnEmptyCharacterAndSayWhy) {
          "「4294967296」"},
         {"end mark quoted as text is still a kept field", "h\n0,\"x\"\n", "「x」"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StrokeTable table(StrokeFamily::BlockPrint);
         ASSERT_TRUE(parseStrokeText(fileOf(3), table, "old").ok);
@@ -178,7 +181,7 @@ StrokeTable tableOf(std::initializer_list<StrokeRecord> records) {
 
 TEST(GlyphFit, OffsetsAndRoundingOfBothRules) {
     struct Case {
-        const char* name;
+        const char *name;
         FitRounding rounding;
         double width;
         double height;
@@ -188,18 +191,43 @@ TEST(GlyphFit, OffsetsAndRoundingOfBothRules) {
     };
     // Width 5775, glyph x 1000..4000: (5775 - 5000) / 2 = 387.5; y 500 in 5775: 2387.5.
     const Case cases[] = {
-        {"half up offsets", FitRounding::HalfUpOffsets, 5775, 5775, {1000, 500, 4000, 500, 1},
-         {1388, 2888, 4388, 2888, 1}, 388},
-        {"half kept, sums to even", FitRounding::HalfToEvenSums, 5775, 5775,
-         {1000, 500, 4000, 500, 1}, {1388, 2888, 4388, 2888, 1}, 387.5},
-        {"margins equal: nothing moves", FitRounding::HalfToEvenSums, 5000, 5000,
-         {1000, 1000, 4000, 4000, 1}, {1000, 1000, 4000, 4000, 1}, 0},
-        {"one unit over, half up moves by one", FitRounding::HalfUpOffsets, 5001, 5001,
-         {1000, 1000, 4000, 4000, 1}, {1001, 1001, 4001, 4001, 1}, 1},
-        {"one unit over, even stays, odd moves", FitRounding::HalfToEvenSums, 5002, 5002,
-         {1000, 1000, 4001, 4000, 1}, {1000, 1001, 4002, 4001, 1}, 0.5},
+        {"half up offsets",
+         FitRounding::HalfUpOffsets,
+         5775,
+         5775,
+         {1000, 500, 4000, 500, 1},
+         {1388, 2888, 4388, 2888, 1},
+         388},
+        {"half kept, sums to even",
+         FitRounding::HalfToEvenSums,
+         5775,
+         5775,
+         {1000, 500, 4000, 500, 1},
+         {1388, 2888, 4388, 2888, 1},
+         387.5},
+        {"margins equal: nothing moves",
+         FitRounding::HalfToEvenSums,
+         5000,
+         5000,
+         {1000, 1000, 4000, 4000, 1},
+         {1000, 1000, 4000, 4000, 1},
+         0},
+        {"one unit over, half up moves by one",
+         FitRounding::HalfUpOffsets,
+         5001,
+         5001,
+         {1000, 1000, 4000, 4000, 1},
+         {1001, 1001, 4001, 4001, 1},
+         1},
+        {"one unit over, even stays, odd moves",
+         FitRounding::HalfToEvenSums,
+         5002,
+         5002,
+         {1000, 1000, 4001, 4000, 1},
+         {1000, 1001, 4002, 4001, 1},
+         0.5},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StrokeTable table = tableOf({c.in});
         const FitOffsets offsets = fitGlyph(table, c.width, c.height, c.rounding);

@@ -18,11 +18,11 @@ struct Output {
     int status = 0;
 };
 
-Output runTrace(const fs::path& folder, const std::string& args,
-                const fs::path& tool = FUDEMARU_TRACE_TOOL) {
+Output runTrace(const fs::path &folder, const std::string &args,
+                const fs::path &tool = FUDEMARU_TRACE_TOOL) {
     const std::string command = "cd '" + folder.string() + "' && '" + tool.string() + "' " + args;
     Output out;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE *pipe = popen(command.c_str(), "r");
     if (!pipe)
         return out;
     std::string current;
@@ -48,7 +48,8 @@ protected:
         fs::create_directories(folder_);
         fs::copy(FUDEMARU_TEST_DATA "/DATA", folder_ / "DATA", fs::copy_options::recursive);
         // speed 1, sound on, cross lines on, count on, thickness 2, colour (255, 0, 101)
-        std::ofstream(folder_ / "設定.dat") << " 1 \r\n 1 \r\n 1 \r\n 1 \r\n 2 \r\n 255 \r\n 0 \r\n 101 \r\n";
+        std::ofstream(folder_ / "設定.dat")
+            << " 1 \r\n 1 \r\n 1 \r\n 1 \r\n 2 \r\n 255 \r\n 0 \r\n 101 \r\n";
     }
     void TearDown() override { fs::remove_all(folder_); }
     fs::path folder_;
@@ -59,7 +60,7 @@ protected:
 TEST_F(TraceTool, KanjiClickFollowsTheDrawingRulesCallForCall) {
     const Output out = runTrace(folder_, "kanji1 山");
     ASSERT_EQ(out.status, 0);
-    const auto& l = out.lines;
+    const auto &l = out.lines;
     ASSERT_GT(l.size(), 25010u);
     EXPECT_EQ(l[0], "erase Picture1");
     EXPECT_EQ(l[1], "label Picture1 hide");
@@ -67,7 +68,8 @@ TEST_F(TraceTool, KanjiClickFollowsTheDrawingRulesCallForCall) {
     EXPECT_EQ(l[3], "line Picture1 2768 0 2768 5535 255 0 0");
     for (int a = 1; a <= 500; ++a)
         for (int b = 0; b < 50; ++b)
-            ASSERT_EQ(l[4 + (a - 1) * 50 + b], "circle Picture1 5635 " + std::to_string(a) + " 10 0 0 0");
+            ASSERT_EQ(l[4 + (a - 1) * 50 + b],
+                      "circle Picture1 5635 " + std::to_string(a) + " 10 0 0 0");
     // First stroke: the fixture's (2768, 1000)-(2768, 4500), moved by 18 to the centre; half tone.
     std::size_t i = 25004;
     EXPECT_EQ(l[i++], "label Picture1 text  1画");
@@ -87,18 +89,21 @@ TEST_F(TraceTool, SummaryAndErrors) {
     ASSERT_EQ(out.lines.size(), 3u);
     EXPECT_EQ(out.lines[0].rfind("山 calls ", 0), 0u) << out.lines[0];
     EXPECT_EQ(out.lines[1], "ぬ calls 1 model 0.000 s");
-    EXPECT_EQ(out.lines[2].rfind("error この文字のデータが見つかりません。", 0), 0u) << out.lines[2];
+    EXPECT_EQ(out.lines[2].rfind("error この文字のデータが見つかりません。", 0), 0u)
+        << out.lines[2];
 
     // The full trace and the summary agree on the number of calls.
     const Output full = runTrace(folder_, "kanji1 山");
     std::size_t drawing = 0;
-    for (const auto& line : full.lines)
+    for (const auto &line : full.lines)
         drawing += line.rfind("sound ", 0) != 0;
-    EXPECT_EQ(out.lines[0].substr(0, out.lines[0].find(" model")), "山 calls " + std::to_string(drawing));
+    EXPECT_EQ(out.lines[0].substr(0, out.lines[0].find(" model")),
+              "山 calls " + std::to_string(drawing));
 }
 
 TEST_F(TraceTool, RefusesArgumentsThatAreNotOneCharacter) {
-    for (const char* args : {"kanji1 ../山", "kanji1 山川", "nosuchscreen 山", "two 山", "kanji1"}) {
+    for (const char *args :
+         {"kanji1 ../山", "kanji1 山川", "nosuchscreen 山", "two 山", "kanji1"}) {
         SCOPED_TRACE(args);
         EXPECT_NE(runTrace(folder_, std::string(args) + " 2>/dev/null").status, 0);
     }
@@ -125,9 +130,9 @@ TEST_F(TraceTool, UpperGradesChartDrawsCallForCallAsTheGradeTwoChart) {
 // <prefix>/share/fudemaru/DATA, run in a folder with or without a DATA/ of its own.
 TEST(InstalledTrace, ReadsTheInstalledDataOnlyWhenTheFolderHasNone) {
     struct Case {
-        const char* name;
+        const char *name;
         bool installedData;
-        const char* ownData;  // nullptr: none; "fixture": a copy of the fixture; "empty": a folder
+        const char *ownData;  // nullptr: none; "fixture": a copy of the fixture; "empty": a folder
         std::string lastLine; // "@" stands for the prefix
     };
     const Case cases[] = {
@@ -139,7 +144,7 @@ TEST(InstalledTrace, ReadsTheInstalledDataOnlyWhenTheFolderHasNone) {
         {"nothing installed: the folder's file is missing", false, nullptr,
          "error この文字のデータが見つかりません。（DATA/山.mem を開けません）"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path root =
             fs::temp_directory_path() / ("fudemaru-installed-" + std::to_string(::getpid()));

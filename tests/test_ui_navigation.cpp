@@ -169,12 +169,9 @@ TEST_F(NavigationTest, PracticeScreensReplaceTheMenu) {
         const char *button;
         const char *screen;
     };
-    const Case cases[] = {{"Command1", "Form4:ひらがな"},
-                          {"Command8", "行ひ:ひらがな"},
-                          {"Command9", "か:カタカナ"},
-                          {"Command2", "Form5:漢字１"},
-                          {"Command3", "Form6:漢字２"},
-                          {"Command11", "Form11:漢字３〜６"}};
+    const Case cases[] = {{"Command1", "Form4:ひらがな"}, {"Command8", "行ひ:ひらがな"},
+                          {"Command9", "か:カタカナ"},    {"Command2", "Form5:漢字１"},
+                          {"Command3", "Form6:漢字２"},   {"Command11", "Form11:漢字３〜６"}};
     QPointer<QWidget> menu = navigator.openMenu();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
@@ -256,7 +253,8 @@ TEST_F(NavigationTest, TwoCharacterScreenReplacesTheScreenItIsOpenedFrom) {
         const char *from;   // the menu's button that opens the screen the way starts on
         const char *button; // its "２文字"
     };
-    const Case cases[] = {{nullptr, "Command6"}, {"Command2", "Command7"}, {"Command3", "Command7"}};
+    const Case cases[] = {
+        {nullptr, "Command6"}, {"Command2", "Command7"}, {"Command3", "Command7"}};
     navigator.openMenu();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.from ? c.from : "menu");

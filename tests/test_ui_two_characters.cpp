@@ -613,7 +613,7 @@ TEST_F(TwoCharactersTest, AGradeSixKanjiStoredOnTheUpperGradesChartIsDrawnOnBoth
     }
     ASSERT_EQ(recorder.messages.size(), 2u);
     EXPECT_EQ(recorder.messages[1].text, QStringLiteral("登録しました。"));
-    EXPECT_EQ(fileBytes(path(fudemaru::kFirstChosenFile)), "\x91\x9F\r\n"); // 臓 in Shift-JIS
+    EXPECT_EQ(fileBytes(path(fudemaru::kFirstChosenFile)), "\x91\x9F\r\n");  // 臓 in Shift-JIS
     EXPECT_EQ(fileBytes(path(fudemaru::kSecondChosenFile)), "\x8B\x63\r\n"); // 議
 
     // "２文字" on the chart leads on to the two characters, drawn with their own stroke counts.

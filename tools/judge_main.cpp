@@ -8,8 +8,8 @@
 // twips.
 // Output: one line per stroke, "ok K", "order K M", "reversed K" or "miss K", and "done MISTAKES"
 // after the last stroke is accepted. Bad input prints "error ..." and ends with status 2.
-#include "practice/judge.h"
 #include "base/utf8.h"
+#include "practice/judge.h"
 #include "practice/written_strokes.h"
 #include "screens/charts.h"
 #include "screens/practice_session.h"

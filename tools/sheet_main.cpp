@@ -4,8 +4,9 @@
 //   fudemaru-sheet SCREEN [CHAR...] -o FILE.pdf
 //
 // SCREEN is hiragana, kanji1, kanji2, kanji36, gyosho-hiragana, gyosho-katakana (the characters
-// given, or the whole chart; kanji36 is all 786 kanji of grades 3 to 6, grade by grade) or two (the two chosen characters). Run it in the folder that holds DATA/ and,
-// optionally, "設定.dat" (the pen's thickness).
+// given, or the whole chart; kanji36 is all 786 kanji of grades 3 to 6, grade by grade) or two (the
+// two chosen characters). Run it in the folder that holds DATA/ and, optionally, "設定.dat" (the
+// pen's thickness).
 #include "screens/screen_profile.h"
 #include "settings/settings_record.h"
 #include "sheets/sheet_layout.h"

@@ -24,13 +24,13 @@ using namespace fudemaru;
 
 namespace {
 
-const char* canvasName(CanvasId canvas) {
+const char *canvasName(CanvasId canvas) {
     return canvas == CanvasId::Picture1 ? "Picture1" : "Picture2";
 }
 
-void printCalls(const DrawingList& list) {
-    for (const DrawCall& call : list.calls()) {
-        const char* canvas = canvasName(call.canvas);
+void printCalls(const DrawingList &list) {
+    for (const DrawCall &call : list.calls()) {
+        const char *canvas = canvasName(call.canvas);
         char line[256];
         int length = 0;
         switch (call.kind) {
@@ -43,10 +43,10 @@ void printCalls(const DrawingList& list) {
                                    call.color.green, call.color.blue);
             break;
         case CallKind::Line:
-            length = std::snprintf(line, sizeof line, "line %s %.9g %.9g %.9g %.9g %d %d %d\n",
-                                   canvas, double(call.a), double(call.b), double(call.c),
-                                   double(call.d), call.color.red, call.color.green,
-                                   call.color.blue);
+            length =
+                std::snprintf(line, sizeof line, "line %s %.9g %.9g %.9g %.9g %d %d %d\n", canvas,
+                              double(call.a), double(call.b), double(call.c), double(call.d),
+                              call.color.red, call.color.green, call.color.blue);
             break;
         case CallKind::LabelHide:
             length = std::snprintf(line, sizeof line, "label %s hide\n", canvas);
@@ -66,7 +66,7 @@ void printCalls(const DrawingList& list) {
     }
 }
 
-void report(const std::string& what, const PipelineResult& result, bool summary) {
+void report(const std::string &what, const PipelineResult &result, bool summary) {
     if (summary)
         std::printf("%s calls %llu model %.3f s\n", what.c_str(),
                     static_cast<unsigned long long>(result.calls.drawingCallCount()),
@@ -78,7 +78,7 @@ void report(const std::string& what, const PipelineResult& result, bool summary)
 }
 
 // A character argument must be one character that cannot step out of DATA/.
-bool isSingleCharacter(const std::string& text) {
+bool isSingleCharacter(const std::string &text) {
     const auto characters = splitUtf8(text);
     return characters.size() == 1 && text.find_first_of("/\\.") == std::string::npos &&
            static_cast<unsigned char>(text[0]) >= 0x20;
@@ -94,7 +94,7 @@ int usage() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     }
     if (args.empty())
         return usage();
-    const ScreenProfile* profile = screenProfileByTraceName(args.front());
+    const ScreenProfile *profile = screenProfileByTraceName(args.front());
     if (!profile)
         return usage();
     const std::vector<std::string> characters(args.begin() + 1, args.end());
@@ -126,16 +126,17 @@ int main(int argc, char** argv) {
 
     if (characters.empty())
         return usage();
-    for (const std::string& character : characters)
+    for (const std::string &character : characters)
         if (!isSingleCharacter(character)) {
-            std::fprintf(stderr, "fudemaru-trace: \"%s\" is not one character\n", character.c_str());
+            std::fprintf(stderr, "fudemaru-trace: \"%s\" is not one character\n",
+                         character.c_str());
             return 2;
         }
     ChartSession session(*profile, "", dataDir);
     const SettingsReadResult settings = session.loadSettings();
     if (!settings.message.empty())
         std::fprintf(stderr, "%s\n", settings.message.c_str());
-    for (const std::string& character : characters)
+    for (const std::string &character : characters)
         report(character, session.click(character), summary);
     return 0;
 }

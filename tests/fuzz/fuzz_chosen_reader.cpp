@@ -9,9 +9,9 @@
 
 using namespace fudemaru;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const ChosenReadResult result =
-        parseChosenChar(std::string_view(reinterpret_cast<const char*>(data), size));
+        parseChosenChar(std::string_view(reinterpret_cast<const char *>(data), size));
     if (result.ok != isChartKanji(result.character))
         std::abort();
     if (!result.ok && (result.message.empty() || !result.character.empty()))

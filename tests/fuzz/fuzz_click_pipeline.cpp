@@ -11,31 +11,32 @@
 
 using namespace fudemaru;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size < 1)
         return 0;
     // The first byte picks the screen and the speed.
-    const ScreenId screens[] = {ScreenId::Hiragana, ScreenId::Kanji1, ScreenId::Kanji2,
-                                ScreenId::GyoshoHiragana, ScreenId::GyoshoKatakana, ScreenId::Two};
-    const ScreenProfile& profile = screenProfile(screens[data[0] % 6]);
+    const ScreenId screens[] = {ScreenId::Hiragana,       ScreenId::Kanji1,
+                                ScreenId::Kanji2,         ScreenId::GyoshoHiragana,
+                                ScreenId::GyoshoKatakana, ScreenId::Two};
+    const ScreenProfile &profile = screenProfile(screens[data[0] % 6]);
     SettingsRecord settings;
     settings.speed = (data[0] >> 3) % 11;
-    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
 
     StrokeTable table(profile.family);
     if (!parseStrokeText(text, table, "fuzz.mem").ok)
         return 0;
     if (profile.fit)
         fitGlyph(table, profile.animator->width, profile.animator->height, *profile.fit);
-    for (const AnimatorProfile* animator : {profile.animator, profile.secondAnimator}) {
+    for (const AnimatorProfile *animator : {profile.animator, profile.secondAnimator}) {
         if (!animator)
             continue;
         DrawingList list;
         AnimatorState state;
         const AnimationResult result = animate(table, settings, *animator, state, list);
-        if (result.ok ? (list.drawingCallCount() != result.calls ||
-                         result.calls > kMaxCallsPerAnimation)
-                      : !list.empty())
+        if (result.ok
+                ? (list.drawingCallCount() != result.calls || result.calls > kMaxCallsPerAnimation)
+                : !list.empty())
             std::abort();
     }
     return 0;

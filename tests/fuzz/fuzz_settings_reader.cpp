@@ -8,9 +8,9 @@
 
 using namespace fudemaru;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const SettingsReadResult result =
-        parseSettings(std::string_view(reinterpret_cast<const char*>(data), size));
+        parseSettings(std::string_view(reinterpret_cast<const char *>(data), size));
     if (clampedToRanges(result.record) != result.record)
         std::abort();
     if ((result.status == SettingsStatus::Malformed) == result.message.empty())

@@ -15,10 +15,10 @@
 
 using namespace fudemaru;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static StrokeTable tables[] = {StrokeTable(StrokeFamily::BlockPrint),
                                    StrokeTable(StrokeFamily::SemiCursive)};
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view text(reinterpret_cast<const char *>(data), size);
     for (StrokeTable &table : tables) {
         const StrokeLoadResult result = parseStrokeText(text, table, "fuzz.mem");
         const int segments = table.segmentCount();

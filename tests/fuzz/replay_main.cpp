@@ -8,24 +8,24 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     namespace fs = std::filesystem;
     int inputs = 0;
     for (int i = 1; i < argc; ++i) {
         std::vector<fs::path> files;
         if (fs::is_directory(argv[i])) {
-            for (const auto& entry : fs::recursive_directory_iterator(argv[i]))
+            for (const auto &entry : fs::recursive_directory_iterator(argv[i]))
                 if (entry.is_regular_file())
                     files.push_back(entry.path());
         } else if (fs::exists(argv[i])) {
             files.emplace_back(argv[i]);
         }
-        for (const auto& file : files) {
+        for (const auto &file : files) {
             std::ifstream in(file, std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.data()),
                                    bytes.size());
             ++inputs;
         }

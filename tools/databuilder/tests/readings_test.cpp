@@ -30,7 +30,7 @@ TEST(Kanjidic, TakesOnlyTheWantedEntriesWithTheFirstStrokeCount) {
     EXPECT_EQ(one.on, (std::vector<std::string>{"イチ", "イツ"}));
     EXPECT_EQ(one.kun, (std::vector<std::string>{"ひと-", "ひと.つ"}));
     EXPECT_EQ(one.grade, 1);
-    EXPECT_EQ(result.kanji.at("丶").grade, 0); // no <grade>: not a school kanji
+    EXPECT_EQ(result.kanji.at("丶").grade, 0);       // no <grade>: not a school kanji
     EXPECT_EQ(result.kanji.at("王").strokeCount, 4); // a second, miscounted value is ignored
     EXPECT_TRUE(result.kanji.at("丶").on.empty());
 }
