@@ -770,9 +770,14 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
     const auto strokesFrom = Clock::now();
     BlockPrintFigures block;
     SemiCursiveFigures semi;
-    std::string strokeError = makeBlockPrint(inputs, plan, kanjidic, staging, progress, block);
-    if (strokeError.empty())
-        strokeError = makeSemiCursive(inputs, plan, staging, progress, semi);
+    // Block print (plain C++) in a thread of its own beside the brush tracing, so that neither
+    // core waits once the synthesiser is done.
+    std::string blockError;
+    std::thread blockThread(
+        [&] { blockError = makeBlockPrint(inputs, plan, kanjidic, staging, progress, block); });
+    const std::string semiError = makeSemiCursive(inputs, plan, staging, progress, semi);
+    blockThread.join();
+    const std::string strokeError = blockError.empty() ? semiError : blockError;
     times.strokes = secondsSince(strokesFrom);
     speech.finish();
     if (!strokeError.empty())
