@@ -195,6 +195,24 @@ std::size_t otherStrokeAt(Point p, const std::vector<DrawnStroke> &drawn, std::s
     return own;
 }
 
+// The stroke other than `own` whose centre line runs furthest through `body`, or `own` when no
+// other stroke's runs through it for a few points.
+std::size_t strokeThroughBody(int body, const InkBodies &bodies,
+                              const std::vector<DrawnStroke> &drawn, std::size_t own,
+                              const RasterFrame &frame) {
+    std::size_t best = own, most = 2;
+    for (std::size_t j = 0; j < drawn.size(); ++j) {
+        if (j == own)
+            continue;
+        std::size_t through = 0;
+        for (Point p : densify(drawn[j].centre, 10))
+            through += bodies.near(frame.toPixels(p), 0.75) == body;
+        if (through > most)
+            most = through, best = j;
+    }
+    return best;
+}
+
 // Share of stroke i's centre line (every 10 twips) that lies inside another stroke's rings.
 double shareOnOthers(const std::vector<DrawnStroke> &drawn, std::size_t i) {
     const Polyline points = densify(drawn[i].centre, 10);
@@ -204,12 +222,12 @@ double shareOnOthers(const std::vector<DrawnStroke> &drawn, std::size_t i) {
     return points.empty() ? 0 : static_cast<double>(inside) / static_cast<double>(points.size());
 }
 
-// Where a stroke crosses paper: its ring radius there, and whether the ink on either side lies
-// nearer another of KanjiVG's strokes than its own.
+// Where a stroke crosses paper or the font's hairlines: its ring radius over paper, and whether
+// the ink on either side lies nearer another of KanjiVG's strokes than its own.
 void checkPaperRuns(const std::vector<DrawnStroke> &drawn, std::size_t number,
                     const std::vector<Polyline> &expected, const InkMask &glyph,
-                    const RasterFrame &frame, StrokePlacement &placement,
-                    std::vector<std::string> &problems) {
+                    const Field &inkHalfWidth, const InkBodies &bodies, const RasterFrame &frame,
+                    StrokePlacement &placement, std::vector<std::string> &problems) {
     const DrawnStroke &stroke = drawn[number];
     constexpr double kStep = 5; // twips
     Polyline points;
@@ -226,6 +244,11 @@ void checkPaperRuns(const std::vector<DrawnStroke> &drawn, std::size_t number,
     // Paper: no glyph ink within a pixel, so a line along the ink's edge is still on it; a
     // streak the dry brush left inside a stroke counts as ink.
     const InkMask filled = fillDryStreaks(glyph);
+    const double hairlinePixels = kHairlineInk * frame.pixelsPerTwip();
+    auto onHairline = [&](Point p) {
+        const Point q = frame.toPixels(p);
+        return inkHalfWidth.sample(q.x, q.y) <= hairlinePixels;
+    };
     auto onPaper = [&](Point p) {
         const Point q = frame.toPixels(p);
         const int x = static_cast<int>(std::floor(q.x)), y = static_cast<int>(std::floor(q.y));
@@ -251,44 +274,78 @@ void checkPaperRuns(const std::vector<DrawnStroke> &drawn, std::size_t number,
     };
     const std::vector<double> s = arcLengths(points);
     bool toldWidth = false, toldConnector = false;
-    for (std::size_t i = 0; i < points.size();) {
-        if (!onPaper(points[i])) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        // The widest ring of the run that paints mostly paper: a ring over a streak the dry brush
-        // left inside a stroke paints mostly the ink around it, as the font shows.
-        double widest = 0;
-        for (; j < points.size() && onPaper(points[j]); ++j)
-            if (radius[j] > widest && radius[j] > kHairline && inkUnder(points[j], radius[j]) < 0.5)
-                widest = radius[j];
-            else if (radius[j] <= kHairline)
-                widest = std::max(widest, radius[j]);
-        const double across = s[j - 1] - s[i] + kStep;
-        const bool between = i > 0 && j < points.size();
-        if (across >= kShortestGap) {
-            placement.widestOverPaper = std::max(placement.widestOverPaper, widest);
-            if (widest > kHairline && !toldWidth) {
-                problems.push_back("stroke " + std::to_string(number + 1) + ": " + twips(widest) +
-                                   " wide over paper for " + twips(across));
-                toldWidth = true;
+    // Runs over paper: no wider than a hairline, and only between ink of the stroke's own.
+    // Runs over paper or hairlines: only between ink of the stroke's own.
+    for (const bool hairlinesToo : {false, true}) {
+        auto dry = [&](Point p) { return onPaper(p) || (hairlinesToo && onHairline(p)); };
+        for (std::size_t i = 0; i < points.size();) {
+            if (!dry(points[i])) {
+                ++i;
+                continue;
             }
-            if (between && !toldConnector)
+            std::size_t j = i;
+            // The widest ring of the run that paints mostly paper: a ring over a streak the dry
+            // brush left inside a stroke paints mostly the ink around it, as the font shows.
+            double widest = 0;
+            for (; j < points.size() && dry(points[j]); ++j)
+                if (radius[j] > widest && radius[j] > kHairline &&
+                    inkUnder(points[j], radius[j]) < 0.5)
+                    widest = radius[j];
+                else if (radius[j] <= kHairline)
+                    widest = std::max(widest, radius[j]);
+            const double across = s[j - 1] - s[i] + kStep;
+            const bool between = i > 0 && j < points.size();
+            if (across >= kShortestGap && !hairlinesToo) {
+                placement.widestOverPaper = std::max(placement.widestOverPaper, widest);
+                if (widest > kHairline && !toldWidth) {
+                    problems.push_back("stroke " + std::to_string(number + 1) + ": " +
+                                       twips(widest) + " wide over paper for " + twips(across));
+                    toldWidth = true;
+                }
+            }
+            if (across < kShortestGap || toldConnector) {
+                i = j;
+                continue;
+            }
+            std::size_t owner = number;
+            // Over paper between two pieces of ink: the ink on either side is the stroke's own.
+            if (!hairlinesToo && between)
                 for (Point landing : {points[i - 1], points[j]}) {
-                    std::size_t owner = otherStrokeAt(landing, drawn, number);
+                    owner = otherStrokeAt(landing, drawn, number);
                     if (owner == number)
                         owner = nearestStroke(landing, expected);
-                    if (owner != number) {
-                        problems.push_back("stroke " + std::to_string(number + 1) +
-                                           ": crosses paper for " + twips(across) +
-                                           " to the ink of stroke " + std::to_string(owner + 1));
-                        toldConnector = true;
+                    if (owner != number)
                         break;
-                    }
                 }
+            // At a stroke's start or end, after a part of its own: the run leads into the body of
+            // another stroke, one that its own part before the run does not reach through thick
+            // ink. A tip that tapers away in the air is the stroke's own ending.
+            const bool nearEnd = i > 0 && s.back() - s[j - 1] < across;
+            const bool nearStart = j < points.size() && s[i] < across;
+            if (owner == number && (nearEnd || nearStart)) {
+                const Point own = nearEnd ? points[i - 1] : points[j];
+                const Point landing = nearEnd ? (j < points.size() ? points[j] : points.back())
+                                              : (i > 0 ? points[i - 1] : points.front());
+                const bool tip = nearEnd ? j == points.size() : i == 0;
+                const int body = bodies.near(frame.toPixels(landing), tip ? 3.0 : 1.5);
+                if (body >= 0 && body != bodies.near(frame.toPixels(own), 1.5))
+                    owner = strokeThroughBody(body, bodies, drawn, number, frame);
+                // A hairline tip at another stroke's start or end joins the two all the same.
+                for (std::size_t k = 0; tip && owner == number && k < drawn.size(); ++k)
+                    if (k != number && !drawn[k].centre.empty() &&
+                        std::min(distance(landing, drawn[k].centre.front()),
+                                 distance(landing, drawn[k].centre.back())) <= kShortestGap)
+                        owner = k;
+            }
+            if (owner != number) {
+                problems.push_back("stroke " + std::to_string(number + 1) + ": crosses " +
+                                   (hairlinesToo ? "a hairline" : "paper") + " for " +
+                                   twips(across) + " to the ink of stroke " +
+                                   std::to_string(owner + 1));
+                toldConnector = true;
+            }
+            i = j;
         }
-        i = j;
     }
 }
 
@@ -320,6 +377,9 @@ PlacementCheck checkPlacement(const std::vector<StrokeRecord> &records,
     check.glyphSize = sidePixels / frame.pixelsPerTwip();
     const double tolerance = kMostStray * check.glyphSize;
     const std::vector<DrawnStroke> drawn = drawnStrokes(records);
+    const InkMask filledGlyph = fillDryStreaks(glyph);
+    const Field inkHalfWidth = distanceToPaper(filledGlyph);
+    const InkBodies bodies(inkHalfWidth, kHairlineInk * frame.pixelsPerTwip());
     if (drawn.size() != expected.size())
         check.problems.push_back(std::to_string(drawn.size()) + " strokes instead of " +
                                  std::to_string(expected.size()));
@@ -345,7 +405,8 @@ PlacementCheck checkPlacement(const std::vector<StrokeRecord> &records,
                                          twips(tolerance) + ")");
                 break;
             }
-        checkPaperRuns(drawn, i, expected, glyph, frame, placement, check.problems);
+        checkPaperRuns(drawn, i, expected, glyph, inkHalfWidth, bodies, frame, placement,
+                       check.problems);
         placement.onOthers = shareOnOthers(drawn, i);
         if (placement.onOthers > kMostOnOthers)
             check.problems.push_back("stroke " + std::to_string(i + 1) + ": " +

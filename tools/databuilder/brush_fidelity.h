@@ -79,6 +79,10 @@ inline constexpr double kMinPieceCovered = 0.5;
 // Ring radius (twips) of a dry brush's hairline: one screen pixel. Where a stroke crosses paper
 // it may draw no wider, and it may cross paper only between ink that belongs to itself.
 inline constexpr double kHairline = 15.0;
+// Ink the font's dry brush leaves this thin or thinner (half its width, twips, measured at
+// kPlacementRaster) is a hairline: within one stroke a trace of the brush in the air, but
+// between two strokes a connector the child does not write.
+inline constexpr double kHairlineInk = 20.0;
 // Paper shorter than this (twips) along a stroke is an edge or a notch, not a gap.
 inline constexpr double kShortestGap = 60.0;
 
@@ -103,9 +107,12 @@ struct PlacementCheck {
 
 // Checks each stroke of `records` against KanjiVG's strokes laid onto the glyph (`expected`,
 // twips, drawing order): that it lies where KanjiVG's lies (kMostStray), that every piece of the
-// glyph's ink (`glyph`, seen in `frame`, kPlacementRaster wide) larger than a speck is covered, and
+// glyph's ink (`glyph`, seen in `frame`, kPlacementRaster wide) larger than a speck is covered,
 // that where it crosses paper it draws a hairline at most, between ink of its own (ink no other
-// stroke paints and that lies nearest its own KanjiVG stroke).
+// stroke paints and that lies nearest its own KanjiVG stroke), and that its start and end do not
+// run along the font's hairlines into another stroke: into a body of thicker ink that another
+// stroke runs through and its own part does not reach, or, at its tip, to another stroke's start
+// or end.
 PlacementCheck checkPlacement(const std::vector<StrokeRecord> &records,
                               const std::vector<Polyline> &expected, const InkMask &glyph,
                               const AnimatorProfile &animator, const RasterFrame &frame);

@@ -103,7 +103,11 @@ std::string brushReportText(const std::vector<KanaRow> &rows) {
         << static_cast<int>(kShortestGap) << " twips or more, its\nring radius stays within "
         << static_cast<int>(kHairline)
         << " twips and the ink on either side is its own (paper: the widest\n"
-           "ring over paper, twips). goals: the three figures and every stroke in place.\n"
+           "ring over paper, twips); a stroke's start or end that runs along the font's hairlines\n"
+           "(ink at most "
+        << static_cast<int>(kHairlineInk)
+        << " twips from paper) for that long does not lead into another stroke.\n"
+           "goals: the three figures and every stroke in place.\n"
            "\n";
     out << "kana\tchart\tstrokes\ttraced\toverlap\tinside\tcovered\tgoals\torder\tseconds\tmade\t"
            "made-up strokes\tstray\tpieces\tpaper\tplacement\n";

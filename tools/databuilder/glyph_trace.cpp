@@ -1,5 +1,6 @@
 #include "tools/databuilder/glyph_trace.h"
 
+#include "tools/databuilder/brush_fidelity.h"
 #include "tools/databuilder/centre_line.h"
 #include "tools/databuilder/run_ons.h"
 #include "tools/databuilder/skeleton.h"
@@ -137,7 +138,11 @@ GlyphTrace traceGlyph(const TraceSetup &setup, MatchStrategy strategy) {
     takeInBranches(lines, radii, skeleton, toPaper, 4 * trace.halfWidth, 12 * trace.halfWidth);
     handOverRunOns(lines, radii, trace.strokes, fitted);
     cutConnectors(lines, radii, toPaper, setup.toRawInk, setup.registered, 5.0);
+    const double hairline = kHairlineInk * frame.pixelsPerTwip();
+    cutHairlineConnectors(lines, radii, toPaper, InkBodies(toPaper, hairline), hairline,
+                          kShortestGap * frame.pixelsPerTwip());
     trimRunsOntoLaterStrokes(lines, radii, 2 * trace.halfWidth);
+    handBackLeadIns(lines, radii, fitted, 0.75);
     takeBarePieces(lines, radii, trace.strokes, setup.registered, toPaper);
     const double twipsPerPixel = 1 / frame.pixelsPerTwip();
     for (std::size_t i = 0; i < lines.size(); ++i) {

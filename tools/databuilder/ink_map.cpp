@@ -203,6 +203,34 @@ std::vector<std::vector<std::pair<int, int>>> inkPieces(const InkMask &mask) {
     return pieces;
 }
 
+InkBodies::InkBodies(const Field &halfWidth, double hairline)
+    : width_(halfWidth.width), height_(halfWidth.height),
+      label_(static_cast<std::size_t>(width_) * height_, -1) {
+    InkMask thick(width_, height_);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            thick.set(x, y, halfWidth.at(x, y) > hairline);
+    int label = 0;
+    for (const auto &piece : inkPieces(thick)) {
+        for (const auto &[x, y] : piece)
+            label_[static_cast<std::size_t>(y) * width_ + x] = label;
+        ++label;
+    }
+}
+
+int InkBodies::near(Point p, double reach) const {
+    int best = -1;
+    double nearest = reach;
+    for (int y = static_cast<int>(std::floor(p.y - reach)); y <= static_cast<int>(p.y + reach); ++y)
+        for (int x = static_cast<int>(std::floor(p.x - reach)); x <= static_cast<int>(p.x + reach);
+             ++x)
+            if (x >= 0 && y >= 0 && x < width_ && y < height_)
+                if (const int l = label_[static_cast<std::size_t>(y) * width_ + x]; l >= 0)
+                    if (const double d = std::hypot(x + 0.5 - p.x, y + 0.5 - p.y); d <= nearest)
+                        nearest = d, best = l;
+    return best;
+}
+
 InkMask dropSpecks(const InkMask &mask, int minArea) {
     InkMask out = mask;
     forEachRegion(mask, true, true, [&](const std::vector<std::pair<int, int>> &region) {

@@ -84,6 +84,23 @@ InkMask fillSmallHoles(const InkMask &mask, int maxArea);
 // The separate pieces of ink, each as its pixels: regions touching through edges and corners.
 std::vector<std::vector<std::pair<int, int>>> inkPieces(const InkMask &mask);
 
+// The ink thicker than a hairline, in separate pieces: the bodies of a glyph's strokes, which
+// its hairlines and paper part.
+class InkBodies {
+public:
+    // `halfWidth` is distanceToPaper(ink); ink whose half width is at most `hairline` pixels is a
+    // hairline.
+    InkBodies(const Field &halfWidth, double hairline);
+
+    // The body within `reach` pixels of p (pixels), the nearest; -1 when there is none.
+    int near(Point p, double reach) const;
+
+private:
+    int width_;
+    int height_;
+    std::vector<int> label_;
+};
+
 // A brush glyph's ink with the marks of the dry brush inside its strokes filled: gaps and
 // notches up to about 3 pixels closed, enclosed streaks of up to 0.1 % of the raster filled.
 // What is left paper is paper the brush did not touch.

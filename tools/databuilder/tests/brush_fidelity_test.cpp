@@ -264,5 +264,67 @@ TEST(Placement, SeesStrokesOutOfPlaceBareInkAndConnectorsOverPaper) {
               dropped.problems.end());
 }
 
+TEST(Placement, SeesHairlinesThatJoinTwoStrokesAndNotTheStrokesOwn) {
+    // Two bars joined by the font's hairline, the lower ending in a hairline tail in the air.
+    const RasterFrame frame = centredSquare(5055, 5055, kPlacementRaster);
+    const Polyline upper{{1000, 1500}, {2500, 1500}}, lower{{3000, 2500}, {3000, 4000}};
+    const Polyline joining{{2500, 1500}, {3000, 2500}}, tail{{3000, 4000}, {3500, 4300}};
+    InkMask glyph(frame.size, frame.size);
+    for (int py = 0; py < glyph.height; ++py)
+        for (int px = 0; px < glyph.width; ++px) {
+            const Point p = frame.toTwips({px + 0.5, py + 0.5});
+            glyph.set(px, py,
+                      distanceToPolyline(p, upper) <= 150 || distanceToPolyline(p, lower) <= 150 ||
+                          distanceToPolyline(p, joining) <= 10 ||
+                          distanceToPolyline(p, tail) <= 10);
+        }
+    const auto upperStroke = strokeRecords({{{1000, 1500}, 140}, {{2500, 1500}, 140}});
+    const auto upperIntoLower = strokeRecords(
+        {{{1000, 1500}, 140}, {{2500, 1500}, 140}, {{2550, 1600}, 5}, {{3000, 2500}, 5}});
+    const auto lowerStroke =
+        strokeRecords({{{3000, 2500}, 140}, {{3000, 4000}, 140}, {{3500, 4300}, 5}});
+    const auto lowerFromUpper = strokeRecords(
+        {{{2500, 1500}, 5}, {{2950, 2400}, 5}, {{3000, 2500}, 140}, {{3000, 4000}, 140}});
+    const auto both = strokeRecords({{{1000, 1500}, 140},
+                                     {{2500, 1500}, 140},
+                                     {{2550, 1600}, 5},
+                                     {{2950, 2400}, 5},
+                                     {{3000, 2500}, 140},
+                                     {{3000, 4000}, 140}});
+    const struct {
+        const char *name;
+        std::vector<StrokeRecord> records;
+        std::vector<Polyline> expected;
+        std::string problem; // how one of its problems starts; empty when in place
+    } cases[] = {
+        {"apart, the tail tapering away", joined({upperStroke, lowerStroke}), {upper, lower}, ""},
+        {"one stroke over both bars and the hairline between",
+         both,
+         {{{1000, 1500}, {2500, 1500}, {3000, 2500}, {3000, 4000}}},
+         ""},
+        {"the upper runs on along the hairline into the lower",
+         joined({upperIntoLower, lowerStroke}),
+         {upper, lower},
+         "stroke 1: crosses a hairline"},
+        {"the lower starts on the hairline from the upper",
+         joined({upperStroke, lowerFromUpper}),
+         {upper, lower},
+         "stroke 2: crosses a hairline"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlacementCheck check =
+            checkPlacement(c.records, c.expected, glyph, kGyoshoHiraganaAnimator, frame);
+        if (c.problem.empty()) {
+            EXPECT_TRUE(check.ok()) << (check.problems.empty() ? "" : check.problems[0]);
+        } else {
+            EXPECT_NE(std::find_if(check.problems.begin(), check.problems.end(),
+                                   [&](const std::string &p) { return p.starts_with(c.problem); }),
+                      check.problems.end())
+                << (check.problems.empty() ? "no problem" : check.problems[0]);
+        }
+    }
+}
+
 } // namespace
 } // namespace fudemaru::databuild

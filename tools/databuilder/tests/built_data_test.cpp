@@ -430,9 +430,8 @@ TEST(BuiltData, EveryStrokeLiesWhereKanjiVgsLiesAndLeavesNoInkBare) {
         double stray;
         std::string text;
     };
-    // Known and still open: the font writes も's two horizontals as one loop, and its second
-    // stroke is traced onto the first one's ink. Any other kana failing, or も passing, fails here.
-    const std::set<std::string> knownOpen = {"も"};
+    // Every kana in place: any kana failing fails here.
+    const std::set<std::string> knownOpen = {};
     std::vector<Row> rows;
     std::vector<std::string> failing;
     std::set<std::string> failingKana;

@@ -286,3 +286,112 @@ TEST(LimitSlope, KeepsTheLowerEnvelope) {
 
 } // namespace
 } // namespace fudemaru::databuild
+
+namespace fudemaru::databuild {
+namespace {
+
+TEST(HandBackLeadIns, GivesAStrokeOnAnothersInkTheRunTheNextSetOffWith) {
+    // The brush writes stroke 2 right to left along the top and turns sharply into stroke 3 down
+    // to the right; the trace put stroke 2 on stroke 1's post and gave stroke 3 the whole movement.
+    const Polyline post = line({120, 20}, {120, 230});
+    const Polyline top = line({60, 80}, {180, 80}), diagonal = line({60, 130}, {200, 140});
+    const Polyline along = line({170, 60}, {60, 60}), down = line({60, 60}, {160, 200});
+    Polyline movement = along;
+    movement.insert(movement.end(), down.begin() + 1, down.end());
+    const Polyline onThePost = line({120, 100}, {120, 160});
+    struct Case {
+        const char *name;
+        Polyline second; // stroke 2 as traced
+        Polyline third;  // stroke 3 as traced
+        bool handedBack;
+    };
+    const std::vector<Case> cases{
+        {"stroke 2 on the post, stroke 3 turning back", onThePost, movement, true},
+        {"stroke 2 on ink of its own", line({60, 80}, {180, 80}), movement, false},
+        {"stroke 3 without a turn", onThePost, line({170, 60}, {60, 160}), false},
+    };
+    for (const Case &c : cases) {
+        std::vector<Polyline> lines{post, c.second, c.third};
+        std::vector<std::vector<double>> radii;
+        for (const Polyline &l : lines)
+            radii.emplace_back(l.size(), 8.0);
+        handBackLeadIns(lines, radii, {post, top, diagonal}, 0.75);
+        for (std::size_t s = 0; s < 3; ++s)
+            EXPECT_EQ(lines[s].size(), radii[s].size()) << c.name;
+        EXPECT_EQ(lines[0], post) << c.name;
+        if (!c.handedBack) {
+            EXPECT_EQ(lines[1], c.second) << c.name;
+            EXPECT_EQ(lines[2], c.third) << c.name;
+            continue;
+        }
+        // Stroke 2 runs left to right along the top, as KanjiVG's does; stroke 3 starts at the
+        // turn and goes down.
+        EXPECT_LT(distance(lines[1].front(), {60, 60}), 6) << c.name;
+        EXPECT_GT(lines[1].back().x, 150) << c.name;
+        for (Point p : lines[1])
+            EXPECT_LT(std::abs(p.y - 60), 8) << c.name;
+        EXPECT_EQ(lines[2].front(), lines[1].front()) << c.name;
+        EXPECT_EQ(lines[2].back(), movement.back()) << c.name;
+    }
+}
+
+TEST(CutHairlineConnectors, CutsAHairlineIntoAnotherStrokeAndKeepsTheStrokesOwn) {
+    // Two bars, 12 pixels thick, and hairlines between and off them, a pixel and a half wide.
+    const Polyline upper = line({30, 60}, {120, 60}), lower = line({150, 110}, {150, 220});
+    const Polyline joining = line({120, 60}, {150, 110}), tail = line({150, 220}, {200, 240});
+    InkMask ink = band({upper, lower}, 6);
+    const InkMask thin = band({joining, tail}, 0.8);
+    for (std::size_t i = 0; i < ink.ink.size(); ++i)
+        ink.ink[i] |= thin.ink[i];
+    const Field toPaper = distanceToPaper(ink);
+    const double hairline = 1.5;
+    const InkBodies bodies(toPaper, hairline);
+    auto chain = [](std::initializer_list<Polyline> parts) {
+        Polyline out;
+        for (const Polyline &p : parts)
+            out.insert(out.end(), out.empty() ? p.begin() : p.begin() + 1, p.end());
+        return out;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Polyline> traced;
+        std::vector<Polyline> kept;
+    };
+    const std::vector<Case> cases{
+        {"the upper bar runs on along the hairline into the lower",
+         {chain({upper, joining}), lower},
+         {upper, lower}},
+        {"the lower bar starts on the hairline from the upper",
+         {upper, chain({joining, lower})},
+         {upper, lower}},
+        {"a hairline tip where the next stroke starts on the hairline",
+         {chain({upper, line({120, 60}, {135, 85})}), chain({line({135, 85}, {150, 110}), lower})},
+         {upper, chain({line({135, 85}, {150, 110}), lower})}},
+        {"one stroke over both bars and the hairline between",
+         {chain({upper, joining, lower})},
+         {chain({upper, joining, lower})}},
+        {"a tail tapering away in the air",
+         {upper, chain({lower, tail})},
+         {upper, chain({lower, tail})}},
+    };
+    for (const Case &c : cases) {
+        std::vector<Polyline> lines;
+        std::vector<std::vector<double>> radii;
+        for (const Polyline &l : c.traced) {
+            lines.push_back(resample(l, 1.0));
+            radii.emplace_back(lines.back().size(), 5.0);
+        }
+        cutHairlineConnectors(lines, radii, toPaper, bodies, hairline, 6.0);
+        ASSERT_EQ(lines.size(), c.kept.size()) << c.name;
+        for (std::size_t s = 0; s < lines.size(); ++s) {
+            EXPECT_EQ(lines[s].size(), radii[s].size()) << c.name;
+            const Polyline kept = resample(c.kept[s], 1.0);
+            // What should stay, up to where a bar's round end thins to a hairline.
+            EXPECT_LT(distance(lines[s].front(), kept.front()), 7.0) << c.name << " stroke " << s;
+            EXPECT_LT(distance(lines[s].back(), kept.back()), 7.0) << c.name << " stroke " << s;
+        }
+    }
+}
+
+} // namespace
+} // namespace fudemaru::databuild
