@@ -21,7 +21,7 @@ fi
 deb=$("$root/scripts/build-deb.sh" | tail -1)
 echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
 contents=$(dpkg-deb -c "$deb")
-for path in usr/bin/fudemaru usr/bin/fudemaru-trace usr/share/applications/$app_id.desktop \
+for path in usr/bin/fudemaru usr/bin/fudemaru-trace usr/bin/fudemaru-sheet usr/share/applications/$app_id.desktop \
     usr/share/metainfo/$app_id.metainfo.xml usr/share/icons/hicolor/16x16/apps/$app_id.png \
     usr/share/icons/hicolor/256x256/apps/$app_id.png usr/share/fudemaru/DATA/CREDITS.txt \
     usr/share/fudemaru/DATA/山.mem usr/share/fudemaru/DATA/山.wav \
@@ -68,6 +68,14 @@ strokes=$(grep -c '^circle Picture1 .* 0 0 \(192\|96\)$' "$work/installed.trace"
 [[ -z $(ls -A "$work/empty") ]] || fail "the trace wrote into its folder"
 echo "installed fudemaru-trace: 山 from /usr/share/fudemaru/DATA, $(wc -l <"$work/installed.trace") calls, $strokes pen circles"
 
+# The installed sheet tool, in an empty folder, prints 山 and 川 from the installed DATA/.
+mkdir "$work/sheets"
+(cd "$work/sheets" && fudemaru-sheet kanji1 山 川 -o 山川.pdf) || fail "fudemaru-sheet could not print 山 and 川"
+pages=$(pdfinfo "$work/sheets/山川.pdf" | sed -n 's/^Pages: *//p')
+[[ $pages == 1 ]] || fail "the sheet of 山 and 川 has ${pages:-no} pages, not 1"
+pdftotext "$work/sheets/山川.pdf" - | grep -q 'やま' || fail "the sheet does not give 山's reading"
+echo "installed fudemaru-sheet: 山 and 川 on one page, with their readings"
+
 # The menu entry's command: the program makes the user's data folder and stays up.
 command=$(sed -n 's/^Exec=//p' "$desktop_file" | sed 's/ %[fFuUick]//g')
 mkdir "$work/home" "$work/elsewhere"
@@ -96,7 +104,7 @@ DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq fudemaru >"$wor
     { cat "$work/apt.log"; fail "apt could not remove fudemaru"; }
 installed=
 dpkg-query -W -f='${Status}' fudemaru 2>/dev/null | grep -q ' installed' && fail "still installed"
-for path in /usr/bin/fudemaru /usr/bin/fudemaru-trace /usr/share/fudemaru "$desktop_file" \
+for path in /usr/bin/fudemaru /usr/bin/fudemaru-trace /usr/bin/fudemaru-sheet /usr/share/fudemaru "$desktop_file" \
     /usr/share/doc/fudemaru; do
     [[ ! -e $path ]] || fail "$path is left after the package was removed"
 done

@@ -68,13 +68,13 @@ ReadingTable readReadingTable(const std::filesystem::path &path) {
 }
 
 SheetCharacterResult loadSheetCharacter(const ScreenProfile &screen,
-                                        const std::filesystem::path &workDir,
+                                        const std::filesystem::path &dataDir,
                                         std::string_view character, const SettingsRecord &settings,
                                         const ReadingTable &readings) {
     SheetCharacterResult result;
     StrokeTable table(screen.family);
     const std::string path =
-        underWorkDir(workDir, screen.strokeFolder + std::string(character) + ".mem");
+        underWorkDir(dataDir, screen.strokeFolder + std::string(character) + ".mem");
     const StrokeLoadResult load = loadStrokeFile(path, table);
     if (!load.ok) {
         result.ok = false;

@@ -40,10 +40,10 @@ struct SheetCharacterResult {
     std::string message; // why not, naming the character
 };
 
-// Loads `character`'s stroke file as `screen` loads it (fitting included) from `workDir`
-// ("" for the current folder), with the block-print pen of `settings`.
+// Loads `character`'s stroke file as `screen` loads it (fitting included) from the DATA/ folder
+// in `dataDir` ("" for the current folder), with the block-print pen of `settings`.
 SheetCharacterResult loadSheetCharacter(const ScreenProfile &screen,
-                                        const std::filesystem::path &workDir,
+                                        const std::filesystem::path &dataDir,
                                         std::string_view character, const SettingsRecord &settings,
                                         const ReadingTable &readings);
 

@@ -5,8 +5,10 @@
 //
 // SCREEN is hiragana, kanji1, kanji2, kanji36, gyosho-hiragana, gyosho-katakana (the characters
 // given, or the whole chart; kanji36 is all 786 kanji of grades 3 to 6, grade by grade) or two (the
-// two chosen characters). Run it in the folder that holds DATA/ and, optionally, "設定.dat" (the
-// pen's thickness).
+// two chosen characters). Run it in a folder that may hold "設定.dat" (the pen's thickness) and
+// the chosen-character files; the strokes and readings come from the DATA/ folder there, or
+// else from the data installed with it.
+#include "screens/data_folders.h"
 #include "screens/screen_profile.h"
 #include "settings/settings_record.h"
 #include "sheets/sheet_layout.h"
@@ -73,11 +75,13 @@ int main(int argc, char **argv) {
     const SettingsReadResult settings = readSettingsFile(kSettingsFileName);
     if (!settings.message.empty())
         std::fprintf(stderr, "%s\n", settings.message.c_str());
-    const ReadingTable readings = readReadingTable(kReadingsFile);
+    const std::filesystem::path dataDir =
+        findDataFolder("", installedDataFolder(runningExecutable()));
+    const ReadingTable readings = readReadingTable(dataDir / kReadingsFile);
     std::vector<SheetCharacter> characters;
     for (const std::string &character : selection.characters) {
         SheetCharacterResult loaded =
-            loadSheetCharacter(*screen, "", character, settings.record, readings);
+            loadSheetCharacter(*screen, dataDir, character, settings.record, readings);
         if (!loaded.ok)
             return refuse(loaded.message);
         characters.push_back(std::move(loaded.character));
