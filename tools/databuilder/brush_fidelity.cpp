@@ -226,8 +226,9 @@ double shareOnOthers(const std::vector<DrawnStroke> &drawn, std::size_t i) {
 // the ink on either side lies nearer another of KanjiVG's strokes than its own.
 void checkPaperRuns(const std::vector<DrawnStroke> &drawn, std::size_t number,
                     const std::vector<Polyline> &expected, const InkMask &glyph,
-                    const Field &inkHalfWidth, const InkBodies &bodies, const RasterFrame &frame,
-                    StrokePlacement &placement, std::vector<std::string> &problems) {
+                    const InkMask &filled, const Field &inkHalfWidth, const InkBodies &bodies,
+                    const RasterFrame &frame, StrokePlacement &placement,
+                    std::vector<std::string> &problems) {
     const DrawnStroke &stroke = drawn[number];
     constexpr double kStep = 5; // twips
     Polyline points;
@@ -242,8 +243,7 @@ void checkPaperRuns(const std::vector<DrawnStroke> &drawn, std::size_t number,
         }
     }
     // Paper: no glyph ink within a pixel, so a line along the ink's edge is still on it; a
-    // streak the dry brush left inside a stroke counts as ink.
-    const InkMask filled = fillDryStreaks(glyph);
+    // streak the dry brush left inside a stroke counts as ink (`filled`).
     const double hairlinePixels = kHairlineInk * frame.pixelsPerTwip();
     auto onHairline = [&](Point p) {
         const Point q = frame.toPixels(p);
@@ -405,8 +405,8 @@ PlacementCheck checkPlacement(const std::vector<StrokeRecord> &records,
                                          twips(tolerance) + ")");
                 break;
             }
-        checkPaperRuns(drawn, i, expected, glyph, inkHalfWidth, bodies, frame, placement,
-                       check.problems);
+        checkPaperRuns(drawn, i, expected, glyph, filledGlyph, inkHalfWidth, bodies, frame,
+                       placement, check.problems);
         placement.onOthers = shareOnOthers(drawn, i);
         if (placement.onOthers > kMostOnOthers)
             check.problems.push_back("stroke " + std::to_string(i + 1) + ": " +
