@@ -1,10 +1,10 @@
-#include "tools/databuilder/geometry.h"
+#include "base/geometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace fudemaru::databuild {
+namespace fudemaru {
 
 double length(Point a) {
     return std::sqrt(a.x * a.x + a.y * a.y);
@@ -119,6 +119,33 @@ Polyline resample(const Polyline &line, double spacing) {
     return out;
 }
 
+Polyline resampleEvenly(const Polyline &line, int count) {
+    Polyline out;
+    out.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    if (line.empty())
+        return Polyline(static_cast<std::size_t>(std::max(count, 0)));
+    const double total = polylineLength(line);
+    if (total <= 0 || count < 2)
+        return Polyline(static_cast<std::size_t>(std::max(count, 0)), line.front());
+    const double step = total / (count - 1);
+    std::size_t segment = 1;
+    double walked = 0; // length up to line[segment - 1]
+    for (int i = 0; i < count; ++i) {
+        const double target = i == count - 1 ? total : i * step;
+        while (segment + 1 < line.size() &&
+               walked + distance(line[segment - 1], line[segment]) < target) {
+            walked += distance(line[segment - 1], line[segment]);
+            ++segment;
+        }
+        const Point a = line[segment - 1];
+        const Point b = line[segment];
+        const double piece = distance(a, b);
+        const double t = piece > 0 ? std::clamp((target - walked) / piece, 0.0, 1.0) : 0.0;
+        out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+    }
+    return out;
+}
+
 double meanDistance(const Polyline &from, const Polyline &to, double spacing) {
     const Polyline points = densify(from, spacing);
     if (points.empty())
@@ -160,4 +187,4 @@ double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-} // namespace fudemaru::databuild
+} // namespace fudemaru

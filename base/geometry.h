@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace fudemaru::databuild {
+namespace fudemaru {
 
 // A point of the plane, in whatever units its user works in (KanjiVG units, pixels, twips).
 struct Point {
@@ -61,6 +61,10 @@ Polyline densify(const Polyline &line, double spacing);
 // Evenly spaced points along a line, about `spacing` apart, first and last kept.
 Polyline resample(const Polyline &line, double spacing);
 
+// Exactly `count` evenly spaced points along a line, first and last kept: `count` copies of its
+// only point when it has no length, and `count` points at the origin when it is empty.
+Polyline resampleEvenly(const Polyline &line, int count);
+
 // Mean distance from the points of `from` (densified to `spacing`) to the line `to`.
 double meanDistance(const Polyline &from, const Polyline &to, double spacing);
 
@@ -74,4 +78,4 @@ Polyline smooth(const Polyline &line, int reach);
 // The middle value; for an even count the mean of the two middle ones; 0 when there is none.
 double median(std::vector<double> values);
 
-} // namespace fudemaru::databuild
+} // namespace fudemaru

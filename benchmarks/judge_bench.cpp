@@ -59,7 +59,7 @@ public:
     PenStroke write(PenStroke stroke, bool backwards) {
         if (backwards)
             std::reverse(stroke.begin(), stroke.end());
-        const double length = strokeLength(stroke);
+        const double length = polylineLength(stroke);
         // Ends that over- or undershoot, by up to a tenth of the stroke.
         const double startMove = uniform(-0.1, 0.1) * length;
         const double endMove = uniform(-0.1, 0.1) * length;
@@ -192,7 +192,7 @@ bool writeRight(StrokeJudge &judge, Hand &hand, const std::vector<PenStroke> &mo
 }
 
 PenPoint centreOf(const PenStroke &s) {
-    const PenStroke r = resample(s, 32);
+    const PenStroke r = resampleEvenly(s, 32);
     PenPoint c{};
     for (const PenPoint &p : r)
         c.x += p.x / 32, c.y += p.y / 32;

@@ -13,10 +13,6 @@ namespace {
 
 using namespace judging;
 
-double distance(PenPoint a, PenPoint b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 PenPoint centre(const PenStroke &points) {
     PenPoint sum;
     for (const PenPoint &p : points) {
@@ -58,40 +54,6 @@ std::vector<PenStroke> modelStrokes(const StrokeTable &table) {
     return strokes;
 }
 
-double strokeLength(const PenStroke &stroke) {
-    double length = 0;
-    for (std::size_t i = 1; i < stroke.size(); ++i)
-        length += distance(stroke[i - 1], stroke[i]);
-    return length;
-}
-
-PenStroke resample(const PenStroke &stroke, int count) {
-    PenStroke out;
-    out.reserve(static_cast<std::size_t>(count));
-    if (stroke.empty())
-        return PenStroke(static_cast<std::size_t>(count));
-    const double total = strokeLength(stroke);
-    if (total <= 0 || count < 2)
-        return PenStroke(static_cast<std::size_t>(count), stroke.front());
-    const double step = total / (count - 1);
-    std::size_t segment = 1;
-    double walked = 0; // length up to stroke[segment - 1]
-    for (int i = 0; i < count; ++i) {
-        const double target = i == count - 1 ? total : i * step;
-        while (segment + 1 < stroke.size() &&
-               walked + distance(stroke[segment - 1], stroke[segment]) < target) {
-            walked += distance(stroke[segment - 1], stroke[segment]);
-            ++segment;
-        }
-        const PenPoint a = stroke[segment - 1];
-        const PenPoint b = stroke[segment];
-        const double piece = distance(a, b);
-        const double t = piece > 0 ? std::clamp((target - walked) / piece, 0.0, 1.0) : 0.0;
-        out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
-    }
-    return out;
-}
-
 std::string verdictLine(const Verdict &verdict) {
     const std::string k = std::to_string(verdict.expected);
     switch (verdict.kind) {
@@ -115,8 +77,8 @@ StrokeJudge::StrokeJudge(std::vector<PenStroke> model) : model_(std::move(model)
     double minX = std::numeric_limits<double>::max(), minY = minX;
     double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
     for (const PenStroke &stroke : model_) {
-        modelSampled_.push_back(resample(stroke, kResamplePoints));
-        modelLength_.push_back(strokeLength(stroke));
+        modelSampled_.push_back(resampleEvenly(stroke, kResamplePoints));
+        modelLength_.push_back(polylineLength(stroke));
         for (const PenPoint &p : stroke) {
             minX = std::min(minX, p.x);
             maxX = std::max(maxX, p.x);
@@ -145,10 +107,10 @@ StrokeMatch StrokeJudge::match(const PenStroke &written, int index, bool reverse
         local.push_back({(p.x - offset_.x) / scale_, (p.y - offset_.y) / scale_});
     if (reversed)
         std::reverse(local.begin(), local.end());
-    const PenStroke w = resample(local, kResamplePoints);
+    const PenStroke w = resampleEvenly(local, kResamplePoints);
     const PenStroke &m = modelSampled_[static_cast<std::size_t>(index)];
     const double modelLength = modelLength_[static_cast<std::size_t>(index)];
-    const double writtenLength = strokeLength(local);
+    const double writtenLength = polylineLength(local);
 
     StrokeMatch result;
     const PenPoint wc = centre(w);
@@ -226,7 +188,7 @@ Verdict StrokeJudge::judge(const PenStroke &written) {
     }
 
     if (verdict.kind == VerdictKind::Right) {
-        accepted_.emplace_back(resample(written, kResamplePoints),
+        accepted_.emplace_back(resampleEvenly(written, kResamplePoints),
                                modelSampled_[static_cast<std::size_t>(k)]);
         learnFrame();
         ++expected_;

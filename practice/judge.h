@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/geometry.h"
 #include "strokes/stroke_table.h"
 
 #include <string>
@@ -8,14 +9,10 @@
 namespace fudemaru {
 
 // A point in the chart canvas's twips (after fitting on the block-print charts).
-struct PenPoint {
-    double x = 0;
-    double y = 0;
-    friend bool operator==(const PenPoint &, const PenPoint &) = default;
-};
+using PenPoint = Point;
 
 // One stroke as a line through its points, in order of writing.
-using PenStroke = std::vector<PenPoint>;
+using PenStroke = Polyline;
 
 // The strokes of a character as the animation draws them: a kind-1 entry starts a stroke, the
 // kind-2 entries after it continue it; every other kind is left out. Semi-cursive tables give
@@ -91,10 +88,5 @@ private:
     PenPoint offset_;
     std::vector<std::pair<PenStroke, PenStroke>> accepted_; // (written, model), resampled
 };
-
-// Points evenly spaced along the stroke's length; a stroke of one point gives `count` copies.
-PenStroke resample(const PenStroke &stroke, int count);
-// Length along the stroke's points.
-double strokeLength(const PenStroke &stroke);
 
 } // namespace fudemaru

@@ -1,3 +1,4 @@
+#include "base/geometry.h"
 #include "base/utf8.h"
 
 #include <gtest/gtest.h>
@@ -57,3 +58,43 @@ TEST(Utf8, PathsKeepTheirUtf8NamesWhateverTheLocale) {
                     std::u8string(reinterpret_cast<const char8_t *>(name)));
     }
 }
+
+namespace fudemaru {
+namespace {
+
+TEST(Geometry, ResamplesEvenlyKeepingTheEndsWhateverThePoints) {
+    // An L of length 300: 100 down, 200 across, with a repeated point in the corner.
+    const Polyline ell{{0, 0}, {0, 100}, {0, 100}, {200, 100}};
+    const struct {
+        const char *name;
+        Polyline line;
+        int count;
+        Polyline expected;
+    } cases[] = {
+        {"an L in four", ell, 4, {{0, 0}, {0, 100}, {100, 100}, {200, 100}}},
+        {"an L in seven",
+         ell,
+         7,
+         {{0, 0}, {0, 50}, {0, 100}, {50, 100}, {100, 100}, {150, 100}, {200, 100}}},
+        {"a dot", {{30, 40}}, 3, {{30, 40}, {30, 40}, {30, 40}}},
+        {"a pen that did not move", {{30, 40}, {30, 40}}, 2, {{30, 40}, {30, 40}}},
+        {"nothing", {}, 2, {{0, 0}, {0, 0}}},
+    };
+    for (const auto &c : cases) {
+        const Polyline got = resampleEvenly(c.line, c.count);
+        ASSERT_EQ(got.size(), c.expected.size()) << c.name;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, c.expected[i].x, 1e-9) << c.name << " point " << i;
+            EXPECT_NEAR(got[i].y, c.expected[i].y, 1e-9) << c.name << " point " << i;
+        }
+    }
+    // Spacing-based resampling agrees on the same line.
+    const Polyline bySpacing = resample(ell, 50);
+    ASSERT_EQ(bySpacing.size(), 7u);
+    EXPECT_NEAR(distance(bySpacing[3], {50, 100}), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(polylineLength(ell), 300);
+    EXPECT_NEAR(distance(pointAtLength(ell, 250), {150, 100}), 0, 1e-9);
+}
+
+} // namespace
+} // namespace fudemaru

@@ -28,8 +28,8 @@ std::vector<PenStroke> modelOf(ScreenId screen, const char *character) {
 // A written stroke: points every 60 twips along the model, moved by (dx, dy), as a hand does.
 PenStroke handWritten(const PenStroke &model, double dx = 0, double dy = 0) {
     PenStroke out;
-    const int count = std::max(2, static_cast<int>(strokeLength(model) / 60));
-    for (const PenPoint &p : resample(model, count))
+    const int count = std::max(2, static_cast<int>(polylineLength(model) / 60));
+    for (const PenPoint &p : resampleEvenly(model, count))
         out.push_back({p.x + dx, p.y + dy});
     return out;
 }

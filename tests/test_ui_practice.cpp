@@ -35,8 +35,8 @@ enum class Device { Mouse, Touch, Tablet };
 // Points every 60 twips along a model stroke, in the area's logical pixels.
 std::vector<QPointF> alongStroke(const WritingArea *area, const PenStroke &stroke) {
     std::vector<QPointF> points;
-    const int count = std::max(2, static_cast<int>(strokeLength(stroke) / 60));
-    for (const PenPoint &p : resample(stroke, count))
+    const int count = std::max(2, static_cast<int>(polylineLength(stroke) / 60));
+    for (const PenPoint &p : resampleEvenly(stroke, count))
         points.push_back(area->toWidget(p));
     return points;
 }
@@ -238,7 +238,7 @@ TEST_F(PracticeTest, RightStrokesAreRedrawnInTheirToneAndNumbered) {
         const QImage shot = area->grab().toImage();
         const auto colourAtMiddle = [&](int k) {
             const PenStroke &s = window->judge()->model()[static_cast<std::size_t>(k)];
-            const PenPoint m = resample(s, 3)[1];
+            const PenPoint m = resampleEvenly(s, 3)[1];
             return QColor(shot.pixel(area->toWidget(m).toPoint()));
         };
         EXPECT_EQ(colourAtMiddle(0), QColor(0, 0, 96));

@@ -1,6 +1,6 @@
 #include "tools/databuilder/brush_report.h"
 
-#include "tools/databuilder/geometry.h"
+#include "base/geometry.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include "tools/databuilder/brush.h"
 #include "tools/databuilder/brush_font.h"
 #include "tools/databuilder/brush_report.h"
-#include "tools/databuilder/geometry.h"
+#include "base/geometry.h"
 #include "tools/databuilder/kanjivg.h"
 #include "tools/databuilder/phonemes.h"
 #include "tools/databuilder/readings.h"

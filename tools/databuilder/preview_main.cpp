@@ -111,7 +111,7 @@ int paintFreshTrace(const std::filesystem::path &kanjiVgFolder, const ScreenProf
     numberFont.setPixelSize(240);
     painter.setFont(numberFont);
     for (std::size_t i = 0; i < traced.registered.size(); ++i) {
-        const databuild::Polyline &line = traced.registered[i];
+        const Polyline &line = traced.registered[i];
         painter.setPen(QPen(Qt::black, 12));
         for (std::size_t p = 1; p < line.size(); ++p)
             painter.drawLine(QPointF(line[p - 1].x, line[p - 1].y), QPointF(line[p].x, line[p].y));

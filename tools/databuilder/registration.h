@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/databuilder/geometry.h"
+#include "base/geometry.h"
 #include "tools/databuilder/ink_map.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/databuilder/geometry.h"
+#include "base/geometry.h"
 
 #include <string>
 #include <string_view>
