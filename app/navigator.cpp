@@ -2,6 +2,7 @@
 
 #include "animation/drawing_player.h"
 #include "app/main_menu.h"
+#include "practice/practice_window.h"
 #include "screens/chart_screen.h"
 #include "screens/two_character_screen.h"
 
@@ -74,7 +75,23 @@ QWidget *Navigator::openChart(ChartId chart, QWidget *from) {
     if (ended_)
         return nullptr;
     closeFirst(from);
-    return show(connectScreen(new ChartScreen(chart, workDir_, dataDir_)));
+    auto *screen = new ChartScreen(chart, workDir_, dataDir_);
+    connect(screen, &ChartScreen::practiceRequested, this,
+            [this, screen](const QString &character) { openPractice(screen, character); });
+    return show(connectScreen(screen));
+}
+
+PracticeWindow *Navigator::openPractice(ChartScreen *chart, const QString &character) {
+    if (ended_)
+        return nullptr;
+    auto *window = chart->findChild<PracticeWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window)
+        window = new PracticeWindow(chart->chart(), workDir_, dataDir_, chart);
+    window->setCharacter(character);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
 }
 
 QWidget *Navigator::openTwoCharacterScreen(QWidget *from) {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <filesystem>
 #include <vector>
@@ -12,7 +13,9 @@ class QWidget;
 
 namespace fudemaru::ui {
 
+class ChartScreen;
 class PracticeScreen;
+class PracticeWindow;
 
 enum class ToolWindow { Settings, Help, About, NewSoft };
 
@@ -41,6 +44,9 @@ public:
     QWidget *openTwoCharacterScreen(QWidget *from);
     // Shows a new tool window beside the open screen.
     QWidget *openTool(ToolWindow tool);
+    // The practice window of `chart` (one per chart, a window of the chart's own), opened or
+    // brought to the front, with `character` to write.
+    PracticeWindow *openPractice(ChartScreen *chart, const QString &character);
 
     // Ends the program at once: every window is hidden and deleted without running more of its
     // own code, and the event loop is told to stop.

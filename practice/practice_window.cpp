@@ -150,14 +150,9 @@ PracticeWindow::PracticeWindow(ChartId chart, const std::filesystem::path &workD
 
     // Beside the chart, on the side with room for it.
     if (chartWindow) {
-        const QRect chartFrame = chartWindow->frameGeometry();
         const QScreen *screen = chartWindow->screen();
         const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1600, 1000);
-        int left = chartFrame.right() + 8;
-        if (left + width() > room.right())
-            left = std::max(room.left(), chartFrame.left() - width() - 8);
-        move(left, std::clamp(chartFrame.top(), room.top(),
-                              std::max(room.top(), room.bottom() - height())));
+        move(placeBeside(chartWindow->frameGeometry(), size(), room));
     }
 }
 

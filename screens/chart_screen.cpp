@@ -1,7 +1,6 @@
 #include "screens/chart_screen.h"
 
 #include "animation/canvas_widget.h"
-#include "practice/practice_window.h"
 #include "screens/chosen_chars.h"
 #include "widgets/ui_common.h"
 
@@ -103,20 +102,13 @@ void ChartScreen::openPractice() {
         tell(QStringLiteral("れんしゅう"), QStringLiteral("さきに もじを えらんでね"));
         return;
     }
-    if (!practice_)
-        practice_ = new PracticeWindow(chart(), workDir(), dataDir_, this);
-    practice_->setCharacter(QString::fromStdString(session_.currentChar()));
-    if (!practice_)
-        return;
-    practice_->show();
-    practice_->raise();
-    practice_->activateWindow();
+    emit practiceRequested(QString::fromStdString(session_.currentChar()));
 }
 
 void ChartScreen::closeEvent(QCloseEvent *event) {
-    // The practice window belongs to this chart and goes with it.
-    if (practice_)
-        practice_->close();
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow())
+            child->close();
     PracticeScreen::closeEvent(event);
 }
 

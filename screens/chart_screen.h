@@ -1,6 +1,5 @@
 #pragma once
 
-#include "practice/practice_window.h"
 #include "screens/chart_layout.h"
 #include "screens/practice_screen.h"
 #include "screens/practice_session.h"
@@ -32,18 +31,21 @@ public:
     int grade() const { return grade_; }
     const ChartSession &session() const { return session_; }
     CanvasWidget *canvas() const { return canvas_; }
-    // The chart's practice window, while it is open.
-    PracticeWindow *practiceWindow() const { return practice_; }
 
 signals:
     // "１文字目登録" (slot 1) or "２文字目登録" (slot 2) was pressed, after the clicks before it.
     void storeChosenRequested(int slot);
+    // "れんしゅう" was pressed with `character` drawn: its practice window is wanted, opened as a
+    // window of this chart (a child window, so it closes with the chart).
+    void practiceRequested(const QString &character);
 
 protected:
+    // Windows of the chart's own, such as its practice window, close with it.
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // "れんしゅう": the practice window for the current character, opened or brought to the front.
+    // "れんしゅう": asks for the practice window of the current character, or for a character
+    // first.
     void openPractice();
     void drawCharacter(const QString &character);
     // Shows the buttons of `grade` (3-6) and hides the others'; the canvas stays as it is.
@@ -58,7 +60,6 @@ private:
     int grade_ = 0;
     std::vector<std::pair<int, QPushButton *>> gradeChars_; // each character button's grade
     std::vector<QPushButton *> gradeButtons_;               // ３年 to ６年
-    QPointer<PracticeWindow> practice_;
 };
 
 } // namespace fudemaru::ui

@@ -27,6 +27,11 @@ using fudemaru::test::waitFor;
 
 namespace {
 
+// The chart's practice window, while it is open.
+PracticeWindow *practiceWindowOf(const QWidget *chart) {
+    return chart->findChild<PracticeWindow *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 // speed, sound, cross lines, stroke count, thickness, red, green, blue
 const std::vector<int> kQuietSettings{0, 0, 1, 1, 60, 0, 0, 192};
 
@@ -146,7 +151,7 @@ protected:
         click(screen, character);
         click(screen, "CommandPractice");
         EXPECT_TRUE(waitFor([screen] { return !screen->pipelineRunning(); }));
-        return screen->practiceWindow();
+        return practiceWindowOf(screen);
     }
 
     test::WorkDir dir;
@@ -178,7 +183,7 @@ TEST_F(PracticeTest, EveryChartHasTheButtonInFreeSpaceAndAsksForACharacterFirst)
         practice->click();
         ASSERT_EQ(recorder.messages.size(), before + 1);
         EXPECT_EQ(recorder.messages.back().text, QStringLiteral("さきに もじを えらんでね"));
-        EXPECT_EQ(screen->practiceWindow(), nullptr);
+        EXPECT_EQ(practiceWindowOf(screen), nullptr);
     }
 }
 
@@ -199,12 +204,35 @@ TEST_F(PracticeTest, OneWindowPerChartBesideItAndClosingWithIt) {
     click(chart_, "川");
     click(chart_, "CommandPractice");
     ASSERT_TRUE(waitFor([this] { return !chart_->pipelineRunning(); }));
-    EXPECT_EQ(chart_->practiceWindow(), window);
+    EXPECT_EQ(practiceWindowOf(chart_), window);
     EXPECT_EQ(window->character(), QStringLiteral("川"));
 
     const QPointer<PracticeWindow> watch(window);
     click(chart_, "Command3"); // メニュー closes the chart
     EXPECT_TRUE(waitFor([&watch] { return watch.isNull(); }));
+}
+
+TEST(PlaceBeside, RightOfTheChartElseLeftElseCoveringTheLeastOfIt) {
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize practice(715, 575);
+    const struct {
+        const char *name;
+        QRect chart;
+        QPoint expected;
+    } cases[] = {
+        {"room on the right", {100, 50, 600, 400}, {708, 50}},
+        {"room on the left only", {900, 50, 600, 400}, {177, 50}},
+        // A chart 1,083 wide at the left edge: the practice window goes to the screen's right edge
+        // and covers 198 pixels of the chart, not 715.
+        {"no room either side, more on the right", {0, 222, 1083, 422}, {885, 222}},
+        {"no room either side, more on the left", {517, 222, 1083, 422}, {0, 222}},
+        {"low on the screen", {100, 700, 600, 400}, {708, 425}},
+    };
+    for (const auto &c : cases) {
+        const QPoint at = placeBeside(c.chart, practice, screen);
+        EXPECT_EQ(at, c.expected) << c.name;
+        EXPECT_TRUE(screen.contains(QRect(at, practice))) << c.name;
+    }
 }
 
 TEST_F(PracticeTest, RightStrokesAreRedrawnInTheirToneAndNumbered) {
@@ -388,10 +416,10 @@ TEST_F(PracticeTest, ClosingInTheMiddleOfAStrokeOrOfTheHanamaru) {
         ASSERT_TRUE(waitFor([&watch] { return watch.isNull(); }));
         EXPECT_EQ(judged.count(), verdicts);
         EXPECT_EQ(celebrated.count(), 0);
-        EXPECT_EQ(chart_->practiceWindow(), nullptr);
+        EXPECT_EQ(practiceWindowOf(chart_), nullptr);
         // The chart goes on, and a new practice window opens for it.
         click(chart_, "CommandPractice");
-        ASSERT_NE(chart_->practiceWindow(), nullptr);
+        ASSERT_NE(practiceWindowOf(chart_), nullptr);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace fudemaru::ui {
 namespace {
 MessageSink &messageSink() {
@@ -35,6 +37,24 @@ void fixClientSizeAndCentre(QWidget *window, int widthTwips, int heightTwips) {
         const QRect available = screen->availableGeometry();
         window->move(available.center() - QPoint(size.width() / 2, size.height() / 2));
     }
+}
+
+QPoint placeBeside(const QRect &beside, const QSize &size, const QRect &room) {
+    constexpr int kApart = 8;
+    const int right = beside.right() + 1 + kApart;
+    const int left = beside.left() - kApart - size.width();
+    int x = right;
+    if (right + size.width() > room.right() + 1) {
+        if (left >= room.left())
+            x = left;
+        else if (room.right() + 1 - beside.right() - 1 >= beside.left() - room.left())
+            x = room.right() + 1 - size.width();
+        else
+            x = room.left();
+    }
+    x = std::max(room.left(), std::min(x, room.right() + 1 - size.width()));
+    const int y = std::max(room.top(), std::min(beside.top(), room.bottom() + 1 - size.height()));
+    return {x, y};
 }
 
 void showMessage(QWidget *parent, const QString &title, const QString &text) {

@@ -49,6 +49,12 @@ QFont screenFont(const QString &family, double points, bool bold = false);
 // Gives a top-level window a fixed client size (twips) and centres it on its screen.
 void fixClientSizeAndCentre(QWidget *window, int widthTwips, int heightTwips);
 
+// Where a window of `size` goes beside the window framed by `beside`, on a screen whose free
+// area is `room`: to its right, else to its left, 8 pixels apart, top edges level; when neither
+// side has room, at the side of the screen with more of it, covering as little of `beside` as
+// the screen allows. It stays on the screen, top and bottom too.
+QPoint placeBeside(const QRect &beside, const QSize &size, const QRect &room);
+
 // A message box with one OK button and no icon; waits until it is dismissed. Tests replace the
 // box with a sink that records the message and returns at once.
 void showMessage(QWidget *parent, const QString &title, const QString &text);
