@@ -13,7 +13,7 @@ data=$build_dir/package-data
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
     -DFUDEMARU_WERROR=ON -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DFUDEMARU_PACKAGE_DATA= \
     "$@" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" -t fudemaru fudemaru-trace fudemaru-icons \
+cmake --build "$build_dir" -j "$(nproc)" -t fudemaru fudemaru-trace fudemaru-sheet fudemaru-icons \
     fudemaru-databuild >/dev/null
 BUILD_DIR=$build_dir "$root/scripts/build-data.sh" --data-dir "$data" >/dev/null
 cmake -S "$root" -B "$build_dir" -DFUDEMARU_PACKAGE_DATA="$data" >/dev/null
