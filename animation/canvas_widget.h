@@ -14,7 +14,7 @@ enum class CanvasBackground {
     Paper,        // the beige paper picture, from the top-left corner, cut at the edges
 };
 
-// The drawing surface of a practice screen. Coordinates are twips (15 to a logical pixel) from
+// The drawing surface of a character screen. Coordinates are twips (15 to a logical pixel) from
 // the top-left corner of the drawing area inside the sunken border. The picture is kept at the
 // screen's device pixel ratio and every outline is one device pixel wide, so strokes stay sharp
 // on HiDPI screens. Drawing marks the canvas dirty; present() asks for a repaint.

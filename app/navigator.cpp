@@ -19,7 +19,7 @@ Navigator::Navigator(std::filesystem::path workDir, QObject *parent)
 
 Navigator::Navigator(std::filesystem::path workDir, std::filesystem::path dataDir, QObject *parent)
     : QObject(parent), workDir_(std::move(workDir)), dataDir_(std::move(dataDir)) {
-    // The navigator decides when the last window has gone: between closing one practice screen
+    // The navigator decides when the last window has gone: between closing one character screen
     // and showing the next, no window is open, and that must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -51,11 +51,11 @@ QWidget *Navigator::show(QWidget *window) {
     return window;
 }
 
-QWidget *Navigator::connectScreen(PracticeScreen *screen) {
-    connect(screen, &PracticeScreen::menuRequested, this, [this, screen] { openMenu(screen); });
-    connect(screen, &PracticeScreen::twoCharactersRequested, this,
+QWidget *Navigator::connectScreen(CharacterScreen *screen) {
+    connect(screen, &CharacterScreen::menuRequested, this, [this, screen] { openMenu(screen); });
+    connect(screen, &CharacterScreen::twoCharactersRequested, this,
             [this, screen] { openTwoCharacterScreen(screen); });
-    connect(screen, &PracticeScreen::endRequested, this, &Navigator::endProgram);
+    connect(screen, &CharacterScreen::endRequested, this, &Navigator::endProgram);
     return screen;
 }
 

@@ -14,12 +14,12 @@ class QWidget;
 namespace fudemaru::ui {
 
 class ChartScreen;
-class PracticeScreen;
+class CharacterScreen;
 class PracticeWindow;
 
 enum class ToolWindow { Settings, Help, About, NewSoft };
 
-// Opens and closes the program's windows. A practice screen replaces the one before it: that one
+// Opens and closes the program's windows. A character screen replaces the one before it: that one
 // closes first, then a new instance of the next is made and shown. Tool windows open beside it,
 // one new window per request. The program ends on endProgram() or when its last window has gone.
 class Navigator : public QObject {
@@ -63,7 +63,7 @@ signals:
 private:
     QWidget *show(QWidget *window);
     // Lets `screen` go where it asks to: the menu, the two-character screen, the end.
-    QWidget *connectScreen(PracticeScreen *screen);
+    QWidget *connectScreen(CharacterScreen *screen);
     void closeFirst(QWidget *from);
     void checkLastWindow();
 

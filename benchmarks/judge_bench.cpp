@@ -14,7 +14,7 @@
 //   fudemaru-judge-bench [--repeats N] [--seed S] [--list]  (--list names the pairs accepted whole)
 #include "practice/judge.h"
 #include "screens/charts.h"
-#include "screens/practice_session.h"
+#include "screens/chart_session.h"
 #include "screens/screen_profile.h"
 
 #include <algorithm>

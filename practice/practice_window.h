@@ -5,7 +5,7 @@
 #include "practice/judge.h"
 #include "practice/practice_drawing.h"
 #include "screens/charts.h"
-#include "screens/practice_session.h"
+#include "screens/chart_session.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

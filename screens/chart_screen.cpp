@@ -15,7 +15,7 @@ namespace fudemaru::ui {
 
 ChartScreen::ChartScreen(ChartId chart, const std::filesystem::path &workDir,
                          const std::filesystem::path &dataDir, QWidget *parent)
-    : PracticeScreen(workDir, chartLayout(chart).objectName, chartLayout(chart).caption, parent),
+    : CharacterScreen(workDir, chartLayout(chart).objectName, chartLayout(chart).caption, parent),
       layout_(chartLayout(chart)), dataDir_(dataDir),
       session_(screenProfile(layout_.screen), workDir, dataDir) {
     const Place &area = layout_.canvas;
@@ -109,7 +109,7 @@ void ChartScreen::closeEvent(QCloseEvent *event) {
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (child->isWindow())
             child->close();
-    PracticeScreen::closeEvent(event);
+    CharacterScreen::closeEvent(event);
 }
 
 void ChartScreen::storeChosen(int slot) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "screens/character_screen.h"
 #include "screens/chart_layout.h"
-#include "screens/practice_screen.h"
-#include "screens/practice_session.h"
+#include "screens/chart_session.h"
 
 #include <QPointer>
 #include <QString>
@@ -19,7 +19,7 @@ class CanvasWidget;
 // One of the five character charts: character buttons around a canvas. A character click runs
 // the pipeline clear → current character → load (and fit) → draw → reading. The kanji charts also
 // store their current character as the first or second chosen character.
-class ChartScreen : public PracticeScreen {
+class ChartScreen : public CharacterScreen {
     Q_OBJECT
 public:
     // Reads the settings file of `workDir`, as every opening does; "DATA/" is read in `dataDir`.

@@ -12,7 +12,7 @@ namespace fudemaru {
 
 enum class ScreenId { Hiragana, Kanji1, Kanji2, GyoshoHiragana, GyoshoKatakana, Two, Kanji36 };
 
-// What the computing side of a practice screen needs to know about it.
+// What the computing side of a character screen needs to know about it.
 struct ScreenProfile {
     ScreenId id;
     const char *traceName;        // name on the trace tool's command line

@@ -42,7 +42,7 @@ const Caption kCaptions[] = {
 
 TwoCharacterScreen::TwoCharacterScreen(const std::filesystem::path &workDir,
                                        const std::filesystem::path &dataDir, QWidget *parent)
-    : PracticeScreen(workDir, "Form8", "漢字２文字描画", parent), session_(workDir, dataDir) {
+    : CharacterScreen(workDir, "Form8", "漢字２文字描画", parent), session_(workDir, dataDir) {
     addButton("Command1", QStringLiteral("繰り返す"), {480, 240, 1695, 375},
               screenFont(kGothicFont, 15.75), [this] { runSequence(); });
     addButton("Command2", QStringLiteral("メニュー"), {9960, 360, 1335, 375},
@@ -85,7 +85,7 @@ TwoCharacterScreen::TwoCharacterScreen(const std::filesystem::path &workDir,
 bool TwoCharacterScreen::event(QEvent *event) {
     if (event->type() == QEvent::WindowActivate)
         activated();
-    return PracticeScreen::event(event);
+    return CharacterScreen::event(event);
 }
 
 // When an activation replays the sequence: the first one after opening, and each one that follows

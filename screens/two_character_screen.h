@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/practice_screen.h"
-#include "screens/practice_session.h"
+#include "screens/character_screen.h"
+#include "screens/two_character_session.h"
 #include "widgets/return_watch.h"
 
 namespace fudemaru::ui {
@@ -12,7 +12,7 @@ class CanvasWidget;
 // and the second on Picture2, each with its reading. The drawing sequence runs when the window
 // first becomes active, whenever it becomes active again after another window of the program was
 // (the settings are read again first), and on "繰り返す" (with the settings it holds).
-class TwoCharacterScreen : public PracticeScreen {
+class TwoCharacterScreen : public CharacterScreen {
     Q_OBJECT
 public:
     // Reads the settings file of `workDir`; "DATA/" is read in `dataDir`.

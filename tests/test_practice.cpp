@@ -4,7 +4,7 @@
 #include "practice/judge_thresholds.h"
 #include "practice/practice_drawing.h"
 #include "practice/written_strokes.h"
-#include "screens/practice_session.h"
+#include "screens/chart_session.h"
 #include "screens/screen_profile.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 #include "base/atomic_file.h"
+#include "screens/chart_session.h"
 #include "screens/charts.h"
 #include "screens/chosen_chars.h"
 #include "screens/data_folders.h"
-#include "screens/practice_session.h"
+#include "screens/two_character_session.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -164,7 +164,7 @@ TEST_F(NavigationTest, MenuShowsItsControls) {
     EXPECT_EQ(client->y(), bar->height());
 }
 
-TEST_F(NavigationTest, PracticeScreensReplaceTheMenu) {
+TEST_F(NavigationTest, CharacterScreensReplaceTheMenu) {
     struct Case {
         const char *button;
         const char *screen;

@@ -77,7 +77,7 @@ protected:
     // A new Form8; its first sequence starts when it has become the active window.
     TwoCharacterScreen *openTwo() {
         auto *screen = static_cast<TwoCharacterScreen *>(navigator.openTwoCharacterScreen(nullptr));
-        QObject::connect(screen, &PracticeScreen::pipelineFinished, [this] { ++sequences; });
+        QObject::connect(screen, &CharacterScreen::pipelineFinished, [this] { ++sequences; });
         return screen;
     }
     bool waitForSequences(int count) {
@@ -175,7 +175,7 @@ TEST_F(TwoCharactersTest, FailedStoreSaysWhyAndKeepsTheOldChoice) {
         button(chart, "Command4")->click();
     }
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].title, PracticeScreen::kMessageTitle);
+    EXPECT_EQ(recorder.messages[0].title, CharacterScreen::kMessageTitle);
     EXPECT_TRUE(recorder.messages[0].text.startsWith(QStringLiteral("登録できませんでした。")))
         << recorder.messages[0].text.toStdString();
     EXPECT_EQ(fileBytes(path(fudemaru::kFirstChosenFile)), "\x8E\x52\r\n");
@@ -445,7 +445,7 @@ TEST_F(TwoCharactersTest, OwnMessageBoxDoesNotStartTheSequenceAgain) {
         if (!box)
             return;
         ++boxes;
-        EXPECT_EQ(box->windowTitle(), PracticeScreen::kMessageTitle);
+        EXPECT_EQ(box->windowTitle(), CharacterScreen::kMessageTitle);
         box->accept();
         // As a window manager would, give the activation back to the window under the box.
         QTimer::singleShot(0, [&] {
@@ -504,7 +504,7 @@ TEST_F(TwoCharactersTest, RefusedChoiceIsToldOnceAfterBothCanvasesAreErased) {
         recorder.onMessage = nullptr;
 
         ASSERT_EQ(recorder.messages.size(), 1u);
-        EXPECT_EQ(recorder.messages[0].title, PracticeScreen::kMessageTitle);
+        EXPECT_EQ(recorder.messages[0].title, CharacterScreen::kMessageTitle);
         fudemaru::TwoCharacterSession session(dir.path());
         session.loadSettings();
         const std::string expected = session.run().error;
@@ -569,7 +569,7 @@ TEST_F(TwoCharactersTest, SettingsAreReadWhenTheScreenLoadsAndToldOnce) {
         ASSERT_TRUE(waitForSequences(2));
         ASSERT_EQ(recorder.messages.size(), c.messages);
         if (c.messages) {
-            EXPECT_EQ(recorder.messages[0].title, PracticeScreen::kMessageTitle);
+            EXPECT_EQ(recorder.messages[0].title, CharacterScreen::kMessageTitle);
         }
         other->close();
         screen->close();
@@ -621,7 +621,7 @@ TEST_F(TwoCharactersTest, AGradeSixKanjiStoredOnTheUpperGradesChartIsDrawnOnBoth
     button(chart, "Command7")->click();
     auto *two = qobject_cast<TwoCharacterScreen *>(navigator.openWindows().back());
     ASSERT_NE(two, nullptr);
-    QObject::connect(two, &PracticeScreen::pipelineFinished, [this] { ++sequences; });
+    QObject::connect(two, &CharacterScreen::pipelineFinished, [this] { ++sequences; });
     ASSERT_TRUE(activate(two));
     ASSERT_TRUE(waitForSequences(1));
     EXPECT_TRUE(recorder.messages.empty());

@@ -12,7 +12,7 @@
 #include "practice/judge.h"
 #include "practice/written_strokes.h"
 #include "screens/charts.h"
-#include "screens/practice_session.h"
+#include "screens/chart_session.h"
 #include "screens/screen_profile.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-// fudemaru-trace: prints the drawing calls a practice screen makes, one line per call, so stroke
+// fudemaru-trace: prints the drawing calls a character screen makes, one line per call, so stroke
 // files and behaviour can be checked without a window.
 //
 //   fudemaru-trace [--summary] SCREEN CHAR...
@@ -9,10 +9,11 @@
 // DATA/; without a DATA/ there it reads the data installed with it.
 #include "animation/drawing_list.h"
 #include "base/utf8.h"
+#include "screens/chart_session.h"
 #include "screens/charts.h"
 #include "screens/data_folders.h"
-#include "screens/practice_session.h"
 #include "screens/screen_profile.h"
+#include "screens/two_character_session.h"
 
 #include <cstdio>
 #include <cstring>

@@ -15,7 +15,7 @@
 // own, KanjiVG's strokes laid onto the glyph as thin lines numbered at their starts; the
 // per-stroke check's findings go to standard output. For working on the tracer.
 #include "base/utf8.h"
-#include "screens/practice_session.h"
+#include "screens/chart_session.h"
 #include "screens/screen_profile.h"
 #include "tools/databuilder/brush_font.h"
 #include "tools/databuilder/kanjivg.h"

@@ -1,24 +1,12 @@
 #pragma once
 
-#include "animation/animator.h"
-#include "animation/drawing_list.h"
-#include "screens/screen_profile.h"
-#include "settings/settings_record.h"
-#include "strokes/stroke_table.h"
+#include "screens/pipeline_steps.h"
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace fudemaru {
-
-// The calls one pipeline produced. When a step fails, `calls` ends where the pipeline stopped and
-// `error` says why in words for the user.
-struct PipelineResult {
-    DrawingList calls;
-    bool ok = true;
-    std::string error;
-};
 
 // The state one chart screen instance owns: current character, stroke table, settings copy and
 // the animator's carried-over state. `workDir` is where the settings file lives, `dataDir` the
@@ -51,34 +39,6 @@ public:
 
 private:
     const ScreenProfile &profile_;
-    std::filesystem::path workDir_;
-    std::filesystem::path dataDir_;
-    SettingsRecord settings_;
-    StrokeTable table_;
-    AnimatorState state_;
-    std::string currentChar_;
-};
-
-// The two-character screen: one table, one animator state, two canvases.
-class TwoCharacterSession {
-public:
-    explicit TwoCharacterSession(std::filesystem::path workDir);
-    // Chosen-character and settings files in `workDir`, stroke files and readings in `dataDir`.
-    TwoCharacterSession(std::filesystem::path workDir, std::filesystem::path dataDir);
-
-    SettingsReadResult loadSettings();
-    void setSettings(const SettingsRecord &settings) { settings_ = settings; }
-    const SettingsRecord &settings() const { return settings_; }
-
-    // The drawing sequence: erase both canvases, then for each chosen character read its file,
-    // load, animate and speak, with the character pauses between.
-    PipelineResult run();
-
-    const std::string &currentChar() const { return currentChar_; }
-
-private:
-    bool loadChosen(const char *fileName, PipelineResult &result);
-
     std::filesystem::path workDir_;
     std::filesystem::path dataDir_;
     SettingsRecord settings_;

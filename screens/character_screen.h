@@ -1,7 +1,7 @@
 #pragma once
 
 #include "animation/drawing_player.h"
-#include "screens/practice_session.h"
+#include "screens/pipeline_steps.h"
 #include "settings/settings_record.h"
 #include "widgets/ui_common.h"
 
@@ -23,7 +23,7 @@ namespace fudemaru::ui {
 // order afterwards, a failure told once the pipeline has stopped, closing at once in the middle of
 // an animation, and stroke labels that hide when the pointer crosses the bare window. A screen only
 // says where the user wants to go (menuRequested(), …); whoever opened it decides what that means.
-class PracticeScreen : public QWidget {
+class CharacterScreen : public QWidget {
     Q_OBJECT
 public:
     DrawingPlayer &player() { return player_; }
@@ -47,8 +47,8 @@ signals:
     void endRequested();
 
 protected:
-    PracticeScreen(std::filesystem::path workDir, const char *objectName, const char *caption,
-                   QWidget *parent);
+    CharacterScreen(std::filesystem::path workDir, const char *objectName, const char *caption,
+                    QWidget *parent);
 
     // A push button whose click goes through request().
     QPushButton *addButton(const char *name, const QString &caption, const Place &place,

@@ -1,4 +1,4 @@
-#include "screens/practice_screen.h"
+#include "screens/character_screen.h"
 
 #include "widgets/form_widgets.h"
 
@@ -12,8 +12,8 @@
 
 namespace fudemaru::ui {
 
-PracticeScreen::PracticeScreen(std::filesystem::path workDir, const char *objectName,
-                               const char *caption, QWidget *parent)
+CharacterScreen::CharacterScreen(std::filesystem::path workDir, const char *objectName,
+                                 const char *caption, QWidget *parent)
     : QWidget(parent, kFixedSizeWindowFlags), workDir_(std::move(workDir)), player_(this) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QString::fromUtf8(objectName));
@@ -27,8 +27,9 @@ PracticeScreen::PracticeScreen(std::filesystem::path workDir, const char *object
     });
 }
 
-QPushButton *PracticeScreen::addButton(const char *name, const QString &caption, const Place &place,
-                                       const QFont &font, std::function<void()> action) {
+QPushButton *CharacterScreen::addButton(const char *name, const QString &caption,
+                                        const Place &place, const QFont &font,
+                                        std::function<void()> action) {
     auto *button = new QPushButton(caption, this);
     button->setObjectName(QString::fromUtf8(name));
     button->setGeometry(twipsRect(place));
@@ -38,7 +39,7 @@ QPushButton *PracticeScreen::addButton(const char *name, const QString &caption,
     return button;
 }
 
-void PracticeScreen::request(std::function<void()> action) {
+void CharacterScreen::request(std::function<void()> action) {
     if (closing_)
         return;
     if (running_) {
@@ -48,14 +49,14 @@ void PracticeScreen::request(std::function<void()> action) {
     action();
 }
 
-void PracticeScreen::play(PipelineResult result) {
+void CharacterScreen::play(PipelineResult result) {
     running_ = true;
     if (!result.ok)
         pendingError_ = QString::fromStdString(result.error);
     player_.play(std::move(result.calls));
 }
 
-void PracticeScreen::pipelineEnded() {
+void CharacterScreen::pipelineEnded() {
     running_ = false;
     emit pipelineFinished();
     // A queued click may start the next pipeline or leave the screen; either ends this loop.
@@ -66,12 +67,12 @@ void PracticeScreen::pipelineEnded() {
     }
 }
 
-void PracticeScreen::hideOverBareWindow(QLabel *label) {
+void CharacterScreen::hideOverBareWindow(QLabel *label) {
     hideOverBare_.push_back(label);
     setMouseTracking(true);
 }
 
-void PracticeScreen::noteSettings(const SettingsReadResult &read) {
+void CharacterScreen::noteSettings(const SettingsReadResult &read) {
     if (read.status != SettingsStatus::Malformed) {
         settingsProblem_.clear();
         settingsProblemTold_ = true;
@@ -84,15 +85,15 @@ void PracticeScreen::noteSettings(const SettingsReadResult &read) {
     }
 }
 
-bool PracticeScreen::tellSettingsProblem() {
+bool CharacterScreen::tellSettingsProblem() {
     if (settingsProblemTold_ || closing_)
         return true;
     settingsProblemTold_ = true;
     return tell(settingsProblem_);
 }
 
-bool PracticeScreen::tell(const QString &title, const QString &text) {
-    const QPointer<PracticeScreen> self(this);
+bool CharacterScreen::tell(const QString &title, const QString &text) {
+    const QPointer<CharacterScreen> self(this);
     ++telling_;
     showMessage(this, title, text);
     if (!self)
@@ -101,7 +102,7 @@ bool PracticeScreen::tell(const QString &title, const QString &text) {
     return true;
 }
 
-void PracticeScreen::closeEvent(QCloseEvent *event) {
+void CharacterScreen::closeEvent(QCloseEvent *event) {
     closing_ = true;
     player_.stop();
     queue_.clear();
@@ -109,7 +110,7 @@ void PracticeScreen::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
-void PracticeScreen::mouseMoveEvent(QMouseEvent *event) {
+void CharacterScreen::mouseMoveEvent(QMouseEvent *event) {
     // Only the window's own background counts: over a canvas, button or label nothing hides.
     if (!childAt(event->position().toPoint()))
         for (QLabel *label : hideOverBare_)
