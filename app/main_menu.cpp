@@ -158,6 +158,15 @@ MainMenu::MainMenu(Navigator &navigator, QWidget *parent) : QWidget(parent), nav
     version->setObjectName(QStringLiteral("ver"));
     connect(version, &QAction::triggered, this, [this] { navigator_.openTool(ToolWindow::About); });
     addPrintMenu(bar);
+    QMenu *card = bar->addMenu(QStringLiteral("がんばりカード(&G)"));
+    card->menuAction()->setObjectName(QStringLiteral("card"));
+    QAction *showCard = card->addAction(QStringLiteral("がんばりカード"));
+    showCard->setObjectName(QStringLiteral("showCard"));
+    connect(showCard, &QAction::triggered, this,
+            [this] { navigator_.openCard(ChartId::Hiragana, this); });
+    QAction *children = card->addAction(QStringLiteral("子どもの名前…"));
+    children->setObjectName(QStringLiteral("children"));
+    connect(children, &QAction::triggered, this, [this] { navigator_.openChildren(); });
     const int barHeight = bar->sizeHint().height();
 
     // The controls are placed in the client area below the menu bar.

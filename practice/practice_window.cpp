@@ -212,6 +212,7 @@ void PracticeWindow::startOver() {
     area_->setInputEnabled(judge_.has_value());
     if (judge_)
         judge_->reset();
+    verdicts_.clear();
     phase_ = Phase::Writing;
     setMessage(QString());
 }
@@ -221,6 +222,7 @@ void PracticeWindow::onStroke(const PenStroke &stroke) {
         return;
     const Verdict verdict = judge_->judge(stroke);
     const int index = verdict.expected - 1;
+    verdicts_.push_back(verdict);
     emit strokeJudged(static_cast<int>(verdict.kind), verdict.expected, verdict.looksLike);
     if (verdict.kind == VerdictKind::Right) {
         area_->addRightStroke(index, strokeColour(index));
@@ -297,6 +299,7 @@ void PracticeWindow::startHanamaru() {
     area_->setHanamaru(0);
     hanamaruClock_.start();
     hanamaruTimer_.start();
+    emit characterFinished(character_, judge_->mistakes());
 }
 
 void PracticeWindow::printSheet() {
@@ -324,7 +327,34 @@ void PracticeWindow::playVoices() {
     emit celebrated();
 }
 
+void PracticeWindow::setNextChooser(NextChooser chooser) {
+    nextChooser_ = std::move(chooser);
+    if (needsButton_)
+        return;
+    // Under the message, where they take nothing from the writing square or the button column.
+    const QRect below = message_->geometry();
+    const int width = (area_->width() - kGap) / 2;
+    setFixedHeight(height() + kButtonHeight + kGap);
+    needsButton_ = new QPushButton(QStringLiteral("にがてな字"), this);
+    needsButton_->setObjectName(QStringLiteral("needsButton"));
+    needsButton_->setCheckable(true);
+    needsButton_->setFocusPolicy(Qt::NoFocus);
+    needsButton_->setGeometry(below.left(), below.bottom() + 1 + kGap, width, kButtonHeight);
+    needsButton_->show();
+    auto *card = new QPushButton(QStringLiteral("がんばりカード"), this);
+    card->setObjectName(QStringLiteral("cardButton"));
+    card->setFocusPolicy(Qt::NoFocus);
+    card->setGeometry(below.left() + width + kGap, below.bottom() + 1 + kGap, width, kButtonHeight);
+    card->show();
+    connect(card, &QPushButton::clicked, this, &PracticeWindow::cardRequested);
+}
+
 void PracticeWindow::nextCharacter() {
+    if (nextChooser_ && needsButton_->isChecked())
+        if (const QString next = nextChooser_(character_); !next.isEmpty()) {
+            setCharacter(next);
+            return;
+        }
     const std::vector<CharButton> &buttons = chartButtons(chart_);
     if (buttons.empty())
         return;
