@@ -331,20 +331,30 @@ void PracticeWindow::setNextChooser(NextChooser chooser) {
     nextChooser_ = std::move(chooser);
     if (needsButton_)
         return;
-    // Under the message, where they take nothing from the writing square or the button column.
-    const QRect below = message_->geometry();
-    const int width = (area_->width() - kGap) / 2;
-    setFixedHeight(height() + kButtonHeight + kGap);
+    // In the free place of the button column under "つぎの字" when it has room for both; else in a
+    // row under the message.
+    const QPushButton *next = findChild<QPushButton *>(QStringLiteral("nextButton"));
+    const QPushButton *print = findChild<QPushButton *>(QStringLiteral("printButton"));
+    const int top = next->geometry().bottom() + 1 + kGap;
+    QRect first(next->x(), top, next->width(), kButtonHeight);
+    QRect second = first.translated(0, kButtonHeight + kGap);
+    if (second.bottom() + kGap >= print->y()) {
+        const QRect below = message_->geometry();
+        const int width = (area_->width() - kGap) / 2;
+        setFixedHeight(height() + kButtonHeight + kGap);
+        first = QRect(below.left(), below.bottom() + 1 + kGap, width, kButtonHeight);
+        second = first.translated(width + kGap, 0);
+    }
     needsButton_ = new QPushButton(QStringLiteral("にがてな字"), this);
     needsButton_->setObjectName(QStringLiteral("needsButton"));
     needsButton_->setCheckable(true);
     needsButton_->setFocusPolicy(Qt::NoFocus);
-    needsButton_->setGeometry(below.left(), below.bottom() + 1 + kGap, width, kButtonHeight);
+    needsButton_->setGeometry(first);
     needsButton_->show();
     auto *card = new QPushButton(QStringLiteral("がんばりカード"), this);
     card->setObjectName(QStringLiteral("cardButton"));
     card->setFocusPolicy(Qt::NoFocus);
-    card->setGeometry(below.left() + width + kGap, below.bottom() + 1 + kGap, width, kButtonHeight);
+    card->setGeometry(second);
     card->show();
     connect(card, &QPushButton::clicked, this, &PracticeWindow::cardRequested);
 }

@@ -18,28 +18,56 @@ struct Grid {
     double cell = 0;
 };
 
+constexpr double kGridWidthMm = kPageWidthMm - 2 * kMarginMm;
+constexpr double kGridHeightMm = kGridBottomMm - kGridTopMm;
+
+double cellFor(std::size_t columns, std::size_t rows) {
+    return std::min({kGridWidthMm / double(columns), kGridHeightMm / double(rows), kMaxCardCellMm});
+}
+
 // The column count that gives the largest square cells for `n` characters.
 Grid gridFor(std::size_t n) {
-    const double width = kPageWidthMm - 2 * kMarginMm;
-    const double height = kGridBottomMm - kGridTopMm;
     Grid best;
     for (std::size_t columns = 1; columns <= std::max<std::size_t>(n, 1); ++columns) {
         const std::size_t rows = (std::max<std::size_t>(n, 1) + columns - 1) / columns;
-        const double cell = std::min(width / double(columns), height / double(rows));
+        const double cell = cellFor(columns, rows);
         if (cell > best.cell)
             best = {static_cast<int>(columns), cell};
     }
-    best.cell = std::min(best.cell, kMaxCardCellMm);
     return best;
 }
 
+bool placedOnChart(const std::vector<CardCell> &cells) {
+    return !cells.empty() && std::all_of(cells.begin(), cells.end(), [](const CardCell &c) {
+        return c.row >= 0 && c.column >= 0;
+    });
+}
+
+// The practice window's 花丸 about the origin, radius 1, every fourth point: each petal keeps a
+// dozen points, round on paper even in the largest cell, and a card of 786 花丸 is quick to lay
+// out and to draw.
+const std::vector<PagePoint> &unitHanamaru() {
+    static const std::vector<PagePoint> points = [] {
+        constexpr std::size_t kEvery = 4;
+        const std::vector<PenPoint> path = hanamaruPath({0, 0}, 1);
+        std::vector<PagePoint> kept;
+        for (std::size_t i = 0; i < path.size(); i += kEvery)
+            kept.push_back({path[i].x, path[i].y});
+        kept.push_back({path.back().x, path.back().y});
+        return kept;
+    }();
+    return points;
+}
+
 void addStamp(SheetPage &page, const PageRect &box) {
-    const double radius = box.width * 0.4;
-    const PenPoint centre{box.left + box.width / 2, box.top + box.height * 0.42};
+    // Above the date line, so the date stays readable.
+    const double radius = box.width * 0.34;
+    const PagePoint centre{box.left + box.width / 2, box.top + box.height * 0.39};
     InkRun run;
     run.radius = std::max(0.08, box.width * 0.018);
-    for (const PenPoint &p : hanamaruPath(centre, radius))
-        run.points.push_back({p.x, p.y});
+    run.points.reserve(unitHanamaru().size());
+    for (const PagePoint &p : unitHanamaru())
+        run.points.push_back({centre.x + p.x * radius, centre.y + p.y * radius});
     page.ink.push_back(SheetInk{{std::move(run)}, kStampInk});
 }
 
@@ -98,14 +126,30 @@ SheetPage layOutCard(const CardContent &content) {
                           TextAlign::Right,
                           kTextColour});
 
-    const Grid grid = gridFor(content.cells.size());
+    // Where each cell goes: the chart's own place, or row after row.
+    const bool onChart = placedOnChart(content.cells);
+    std::vector<std::pair<std::size_t, std::size_t>> places;
+    Grid grid;
+    if (onChart) {
+        std::size_t rows = 0;
+        std::size_t columns = 0;
+        for (const CardCell &cell : content.cells) {
+            places.emplace_back(std::size_t(cell.row), std::size_t(cell.column));
+            rows = std::max(rows, std::size_t(cell.row) + 1);
+            columns = std::max(columns, std::size_t(cell.column) + 1);
+        }
+        grid = {static_cast<int>(columns), cellFor(columns, rows)};
+    } else {
+        grid = gridFor(content.cells.size());
+        for (std::size_t i = 0; i < content.cells.size(); ++i)
+            places.emplace_back(i / std::size_t(grid.columns), i % std::size_t(grid.columns));
+    }
     const double gridWidth = grid.cell * grid.columns;
     const double left = kMarginMm + (width - gridWidth) / 2;
     for (std::size_t i = 0; i < content.cells.size(); ++i) {
         const CardCell &cell = content.cells[i];
-        const PageRect box{left + double(i % std::size_t(grid.columns)) * grid.cell,
-                           kGridTopMm + double(i / std::size_t(grid.columns)) * grid.cell,
-                           grid.cell, grid.cell};
+        const PageRect box{left + double(places[i].second) * grid.cell,
+                           kGridTopMm + double(places[i].first) * grid.cell, grid.cell, grid.cell};
         page.frames.push_back({box, kCellFrameMm});
         if (cell.stamp == StampKind::Clean)
             addStamp(page, box);

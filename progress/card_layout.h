@@ -14,6 +14,10 @@ struct CardCell {
     StampKind stamp = StampKind::None;
     int cleanMonth = 0; // the date of the first finish without a mistake (local), 0 when none
     int cleanDay = 0;
+    // Where the character stands on its chart, counted in the chart's rows and columns of
+    // buttons; -1 when the card should simply fill its rows in order.
+    int row = -1;
+    int column = -1;
 };
 
 // Everything a card shows: whose it is, which chart, each character, this month's practice.
@@ -42,7 +46,8 @@ std::string daysSummary(int month, int days);
 int cleanCount(const CardContent &content);
 
 // The card as one A4 page for the sheet painter: a heading with the child's name and the chart,
-// the two summary lines, then one square cell per character, as large as the page allows, each
+// the two summary lines, then one square cell per character, as large as the page allows (where
+// every cell has its chart place, in the chart's own arrangement, gaps included), each
 // with its character, its stamp and the date of the first 花丸 ("12/5"). Each cell's place is
 // the page's band of that character (its `model` box).
 SheetPage layOutCard(const CardContent &content);

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace fudemaru::ui {
 namespace {
 
@@ -47,9 +49,29 @@ CardContent cardFor(const ProgressStore &store, std::int64_t child, const QStrin
     content.daysThisMonth = store.daysPractised(child, today.year(), today.month());
     const std::map<std::string, CharacterProgress> progress = store.progress(child, chart);
     const std::vector<CharButton> &buttons = chartButtons(chart);
+    // The chart's rows and columns, from its buttons' places; the chart of grades 3 to 6 lays
+    // every grade on one grid, so its card simply fills rows.
+    std::vector<int> tops;
+    std::vector<int> lefts;
+    for (const CharButton &button : buttons)
+        if (button.grade == 0) {
+            tops.push_back(button.top);
+            lefts.push_back(button.left);
+        }
+    for (std::vector<int> *v : {&tops, &lefts}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    const auto indexOf = [](const std::vector<int> &v, int x) {
+        return static_cast<int>(std::lower_bound(v.begin(), v.end(), x) - v.begin());
+    };
     content.cells.reserve(buttons.size());
     for (const CharButton &button : buttons) {
         CardCell cell{button.caption};
+        if (button.grade == 0) {
+            cell.row = indexOf(tops, button.top);
+            cell.column = indexOf(lefts, button.left);
+        }
         if (const auto found = progress.find(button.caption); found != progress.end()) {
             cell.stamp = found->second.stamp;
             if (found->second.firstClean.isValid()) {

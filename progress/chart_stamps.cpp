@@ -8,6 +8,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace fudemaru::ui {
@@ -34,7 +36,7 @@ std::unordered_map<std::string, QPushButton *> characterButtons(const ChartScree
 void place(StampMark *mark, QPushButton *button) {
     const int side = std::max(StampMark::kMinSide,
                               int(std::min(button->width(), button->height()) * StampMark::kShare));
-    mark->setGeometry(button->width() - side - 1, 1, side, side);
+    mark->setGeometry(button->width() - side - 2, button->height() - side - 2, side, side);
 }
 
 void stampButton(QPushButton *button, StampKind kind) {
@@ -66,24 +68,33 @@ void StampMark::setKind(StampKind kind) {
 }
 
 void StampMark::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double side = std::min(width(), height());
-    if (kind_ == StampKind::Tried) {
-        painter.setPen(QPen(kTriedOrange, std::max(1.5, side * 0.12)));
-        painter.drawEllipse(QRectF(side * 0.3, side * 0.15, side * 0.5, side * 0.5));
-        return;
+    // A chart stamps up to 786 buttons at once: each kind and size is drawn once, then copied.
+    static std::map<std::tuple<int, int, qreal>, QPixmap> drawn;
+    const int side = std::min(width(), height());
+    const qreal ratio = devicePixelRatioF();
+    QPixmap &pixmap = drawn[{static_cast<int>(kind_), side, ratio}];
+    if (pixmap.isNull()) {
+        pixmap = QPixmap(QSize(side, side) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (kind_ == StampKind::Tried) {
+            painter.setPen(QPen(kTriedOrange, std::max(1.5, side * 0.12)));
+            painter.drawEllipse(QRectF(side * 0.25, side * 0.25, side * 0.55, side * 0.55));
+        } else {
+            // The practice window's own 花丸, small.
+            const std::vector<PenPoint> points =
+                hanamaruPath({side / 2.0, side / 2.0}, side * 0.46);
+            QPainterPath path(QPointF(points.front().x, points.front().y));
+            for (const PenPoint &p : points)
+                path.lineTo(p.x, p.y);
+            painter.setPen(QPen(kStampRed, std::max(1.2, side * 0.07), Qt::SolidLine, Qt::RoundCap,
+                                Qt::RoundJoin));
+            painter.drawPath(path);
+        }
     }
-    // The practice window's own 花丸, small.
-    const std::vector<PenPoint> points = hanamaruPath({side / 2, side / 2}, side * 0.46);
-    if (points.empty())
-        return;
-    QPainterPath path(QPointF(points.front().x, points.front().y));
-    for (const PenPoint &p : points)
-        path.lineTo(p.x, p.y);
-    painter.setPen(
-        QPen(kStampRed, std::max(1.2, side * 0.07), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(path);
+    QPainter(this).drawPixmap(0, 0, pixmap);
 }
 
 void showStamps(ChartScreen &chart, const std::map<std::string, StampKind> &stamps) {

@@ -13,9 +13,10 @@ namespace fudemaru::ui {
 
 class ChartScreen;
 
-// The small mark in a character button's top-right corner: a red 花丸, or a small orange ring for
-// a character tried but not yet written without a mistake. It takes no clicks, so the button
-// under it works as before.
+// The small mark in a character button's bottom-right corner: a red 花丸, or a small orange ring
+// for a character tried but not yet written without a mistake. Not the top-right corner: there a
+// mark reads as the dakuten of the kana under it (か would look like が). It takes no clicks, so
+// the button under it works as before.
 class StampMark : public QWidget {
     Q_OBJECT
 public:
@@ -24,8 +25,8 @@ public:
     void setKind(StampKind kind);
 
     // The mark's side as a share of the button's, and never smaller than this many pixels.
-    static constexpr double kShare = 0.42;
-    static constexpr int kMinSide = 12;
+    static constexpr double kShare = 0.32;
+    static constexpr int kMinSide = 11;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
