@@ -64,11 +64,11 @@ void addStamp(SheetPage &page, const PageRect &box) {
     const double radius = box.width * 0.34;
     const PagePoint centre{box.left + box.width / 2, box.top + box.height * 0.39};
     InkRun run;
-    run.radius = std::max(0.08, box.width * 0.018);
+    run.radius = std::max(0.08, box.width * 0.012);
     run.points.reserve(unitHanamaru().size());
     for (const PagePoint &p : unitHanamaru())
         run.points.push_back({centre.x + p.x * radius, centre.y + p.y * radius});
-    page.ink.push_back(SheetInk{{std::move(run)}, kStampInk});
+    page.ink.push_back(SheetInk{{std::move(run)}, kCardStampInk});
 }
 
 } // namespace

@@ -31,6 +31,8 @@ struct CardContent {
 
 // Its red 花丸 and its date, or the small mark of a character tried, or nothing.
 inline constexpr Rgb kStampInk{220, 20, 20};
+// The card's 花丸 lie under their characters: a lighter red keeps each character readable.
+inline constexpr Rgb kCardStampInk{240, 110, 110};
 inline constexpr Rgb kTriedInk{235, 150, 40};
 // Cells of the card are never drawn wider than this, in millimetres, so a short chart stays a
 // card and not a poster.

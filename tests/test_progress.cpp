@@ -151,7 +151,7 @@ TEST(CardLayout, StampsAndDatesGoInTheirOwnCell) {
     content.cells[2].stamp = StampKind::Tried;
     const SheetPage card = layOutCard(content);
     ASSERT_EQ(card.ink.size(), 1u);
-    EXPECT_EQ(card.ink[0].colour, kStampInk);
+    EXPECT_EQ(card.ink[0].colour, kCardStampInk);
     for (const InkRun &run : card.ink[0].runs)
         for (const PagePoint &p : run.points)
             EXPECT_TRUE(inside({p.x, p.y, 0, 0}, card.bands[1].model));
@@ -174,6 +174,41 @@ TEST(CardLayout, StampsAndDatesGoInTheirOwnCell) {
         std::count_if(card.texts.begin(), card.texts.end(),
                       [](const SheetText &t) { return t.text.find('/') != std::string::npos; }),
         1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CardLayout, CellsStandWhereTheirCharactersStandOnTheChart) {
+    struct Case {
+        const char *what;
+        std::vector<std::pair<int, int>> places;         // (row, column) of each cell
+        std::vector<std::pair<double, double>> expected; // in cells from the first cell's place
+    };
+    const Case cases[] = {
+        {"the chart's places, gaps kept",
+         {{0, 0}, {0, 2}, {1, 1}, {2, 2}},
+         {{0, 0}, {2, 0}, {1, 1}, {2, 2}}},
+        {"one cell without a place: rows filled in order",
+         {{0, 0}, {0, 2}, {-1, -1}},
+         {{0, 0}, {1, 0}, {2, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CardContent content = cardOf(c.places.size());
+        for (std::size_t i = 0; i < c.places.size(); ++i) {
+            content.cells[i].row = c.places[i].first;
+            content.cells[i].column = c.places[i].second;
+        }
+        const SheetPage card = layOutCard(content);
+        const PageRect &first = card.bands[0].model;
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            const PageRect &box = card.bands[i].model;
+            EXPECT_NEAR((box.left - first.left) / first.width, c.expected[i].first, 1e-9) << i;
+            EXPECT_NEAR((box.top - first.top) / first.width, c.expected[i].second, 1e-9) << i;
+        }
+    }
 }
 
 } // namespace
