@@ -31,7 +31,8 @@ Grid gridFor(std::size_t n) {
     for (std::size_t columns = 1; columns <= std::max<std::size_t>(n, 1); ++columns) {
         const std::size_t rows = (std::max<std::size_t>(n, 1) + columns - 1) / columns;
         const double cell = cellFor(columns, rows);
-        if (cell > best.cell)
+        // Of equal cells, the widest grid: a short chart reads as rows, not as a column.
+        if (cell >= best.cell)
             best = {static_cast<int>(columns), cell};
     }
     return best;

@@ -549,6 +549,32 @@ TEST_F(ProgressWindowTest, TheCardShowsThePageItPrints) {
     card->close();
 }
 
+TEST_F(ProgressWindowTest, TheMainMenuOpensTheCardAndTheChildrensWindow) {
+    QWidget *menu = navigator.openMenu();
+    const auto opened = [this](const char *name) {
+        for (QWidget *w : navigator.openWindows())
+            if (w->objectName() == QLatin1String(name) && w->isVisible())
+                return true;
+        return false;
+    };
+    test::button(menu, "CommandChildren")->click();
+    EXPECT_TRUE(opened("childrenWindow"));
+    // No child named yet: the card is the first child's own, not a dead end.
+    test::button(menu, "CommandCard")->click();
+    EXPECT_TRUE(opened("cardWindow"));
+    EXPECT_EQ(navigator.progress().children().size(), 1u);
+    // The buttons sit in free space, their captions whole.
+    for (const char *name : {"CommandCard", "CommandChildren"}) {
+        QPushButton *b = test::button(menu, name);
+        EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << name;
+        for (QWidget *other :
+             b->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (other != b)
+                EXPECT_FALSE(other->geometry().intersects(b->geometry()))
+                    << name << " / " << other->objectName().toStdString();
+    }
+}
+
 TEST_F(ProgressWindowTest, AProblemWithTheRecordIsToldOnceAndChartsStillOpen) {
     std::ofstream(file(), std::ios::binary) << "not a database at all";
     fs::copy_file(FUDEMARU_TEST_DATA "/practice/DATA/川.mem", dir.path() / "DATA" / "川.mem");
