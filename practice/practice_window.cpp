@@ -335,10 +335,14 @@ void PracticeWindow::setNextChooser(NextChooser chooser) {
     // row under the message.
     const QPushButton *next = findChild<QPushButton *>(QStringLiteral("nextButton"));
     const QPushButton *print = findChild<QPushButton *>(QStringLiteral("printButton"));
-    const int top = next->geometry().bottom() + 1 + kGap;
-    QRect first(next->x(), top, next->width(), kButtonHeight);
-    QRect second = first.translated(0, kButtonHeight + kGap);
-    if (second.bottom() + kGap >= print->y()) {
+    QRect first;
+    QRect second;
+    if (next && print) {
+        first =
+            QRect(next->x(), next->geometry().bottom() + 1 + kGap, next->width(), kButtonHeight);
+        second = first.translated(0, kButtonHeight + kGap);
+    }
+    if (!next || !print || second.bottom() + kGap >= print->y()) {
         const QRect below = message_->geometry();
         const int width = (area_->width() - kGap) / 2;
         setFixedHeight(height() + kButtonHeight + kGap);
