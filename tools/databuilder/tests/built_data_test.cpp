@@ -14,6 +14,7 @@
 #include "tools/databuilder/readings.h"
 #include "tools/databuilder/simplify.h"
 #include "tools/databuilder/speech.h"
+#include "tools/databuilder/stroke_corrections.h"
 #include "tools/databuilder/stroke_output.h"
 #include "tools/databuilder/text_util.h"
 #include "tools/databuilder/traced_brush.h"
@@ -65,10 +66,25 @@ double farthest(const Polyline &from, const Polyline &to) {
     return worst;
 }
 
-KanjiVgGlyph kanjiVg(const std::string &c) {
+// KanjiVG's strokes of `c` as they came from npm, before our corrections.
+KanjiVgGlyph sourceKanjiVg(const std::string &c) {
     const KanjiVgResult svg = loadKanjiVg(kanjiVgFile(kInputs.kanjiVg, singleCodePoint(c)));
     EXPECT_TRUE(svg.ok) << svg.error;
     return svg.glyph;
+}
+
+// KanjiVG's strokes of `c` as the builder draws them: with the corrections of
+// stroke-corrections.tsv applied.
+KanjiVgGlyph kanjiVg(const std::string &c) {
+    static const StrokeCorrections corrections = [] {
+        std::string text;
+        EXPECT_TRUE(readWholeFile(kInputs.strokeCorrections, text));
+        return parseStrokeCorrections(text);
+    }();
+    EXPECT_TRUE(corrections.ok) << corrections.error;
+    KanjiVgGlyph glyph = sourceKanjiVg(c);
+    EXPECT_EQ(applyStrokeCorrections(c, corrections, glyph), "");
+    return glyph;
 }
 
 TEST(BuiltData, HoldsAFileForEveryChartCharacter) {
@@ -171,6 +187,29 @@ TEST(BuiltData, BlockPrintKeepsTheBudgetFillsTheCanvasAndFollowsKanjiVg) {
                 "%.1f %%\n",
                 deviations.size(), deviations.back(), deviations[deviations.size() / 2],
                 100 * medianFill);
+}
+
+// 潟 in the school order: in its 臼 part the left short horizontal comes before the right ㇕.
+// KanjiVG's npm copy has them the other way round, so the same check over its order fails.
+TEST(BuiltData, KataWritesTheLeftPartOfItsMortarFirst) {
+    const std::vector<Polyline> built =
+        strokesOf(load(kData / utf8Path("潟.mem"), StrokeFamily::BlockPrint));
+    ASSERT_EQ(built.size(), 15u);
+    std::vector<Polyline> source;
+    for (const SubPath &stroke : sourceKanjiVg("潟").strokes)
+        source.push_back(flatten(stroke, 0.01));
+    ASSERT_EQ(source.size(), 15u);
+    // Strokes 6 and 7 of 臼: a short horizontal left of the middle of 潟's right part, then the
+    // ㇕ starting right of it and turning down.
+    auto leftPartFirst = [](const Polyline &sixth, const Polyline &seventh) {
+        const bool sixthShortFlat = std::abs(sixth.back().y - sixth.front().y) <
+                                    0.2 * std::abs(sixth.back().x - sixth.front().x);
+        const bool seventhTurnsDown =
+            seventh.back().y - seventh.front().y > 0.5 * (seventh.back().x - seventh.front().x);
+        return sixthShortFlat && seventhTurnsDown && sixth.back().x < seventh.front().x;
+    };
+    EXPECT_TRUE(leftPartFirst(built[5], built[6]));
+    EXPECT_FALSE(leftPartFirst(source[5], source[6]));
 }
 
 // The figures build-report.txt gives for the kanji, recomputed from the files: the most complex
