@@ -143,6 +143,7 @@ std::string fingerprint(const BuildInputs &inputs, const CharacterPlan &plan) {
     add(hashFile(inputs.joyoReadings));
     add(hashFile(inputs.schoolReadings));
     add(hashFile(inputs.strokeCorrections));
+    add(hashFile(inputs.brushEnds));
     add(hashFile(inputs.speech.voice));
     add(hashFile(inputs.brushFont));
     add(fileIdentity(inputs.speech.program));
@@ -372,6 +373,18 @@ std::string loadStrokeCorrections(const BuildInputs &inputs, StrokeCorrections &
     return {};
 }
 
+// Loads the verdicts on the semi-cursive ends over the bound; an error message, or empty.
+std::string loadBrushEnds(const BuildInputs &inputs, BrushEnds &ends) {
+    std::string text;
+    if (!readWholeFile(inputs.brushEnds, text))
+        return "行書体の始まりと終わりの表を読めません: " + pathText(inputs.brushEnds);
+    ends = parseBrushEnds(text);
+    if (!ends.ok)
+        return "行書体の始まりと終わりの表が壊れています: " + pathText(inputs.brushEnds) + " (" +
+               ends.error + ")";
+    return {};
+}
+
 std::string seconds(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
@@ -569,6 +582,7 @@ struct BuildTimes {
 struct ReportChanges {
     std::string corrections;           // correctionSummary of the table applied
     std::vector<std::string> readings; // changedReadings since the last build
+    BrushEnds brushEnds;               // verdicts on the semi-cursive ends over the bound
 };
 
 std::string reportText(const CharacterPlan &plan, const BlockPrintFigures &block,
@@ -618,6 +632,7 @@ std::string reportText(const CharacterPlan &plan, const BlockPrintFigures &block
                << fastest->second << ") to " << seconds(slowest->first) << " s (" << slowest->second
                << ")\n";
         report << brushSummaryLines(summariseBrush(semi.brushRows));
+        report << brushEndsLine(summariseBrushEnds(semi.brushRows, changes.brushEnds));
     }
     report << "speech: " << speechFiles << " files, every one said as written (phonemes "
            << "checked against the text)";
@@ -802,6 +817,9 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
     StrokeCorrections corrections;
     if (const std::string error = loadStrokeCorrections(inputs, corrections); !error.empty())
         return fail(error);
+    BrushEnds brushEnds;
+    if (const std::string error = loadBrushEnds(inputs, brushEnds); !error.empty())
+        return fail(error);
     if (!spoken.unread.empty()) {
         std::string list;
         for (const std::string &c : spoken.unread)
@@ -845,7 +863,8 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
         return fail(error);
     times.speech = speech.seconds();
 
-    const ReportChanges changes{correctionSummary(corrections), changedReadings(data, spoken)};
+    const ReportChanges changes{correctionSummary(corrections), changedReadings(data, spoken),
+                                brushEnds};
     outcome.report = reportText(plan, block, semi, spoken, speechJobs.size(), changes, times);
     for (const auto &[name, text] :
          {std::pair<const char *, std::string>{kCreditsName, credits(inputs, kanjidic.edition)},

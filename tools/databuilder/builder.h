@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/databuilder/brush_ends.h"
 #include "tools/databuilder/readings.h"
 #include "tools/databuilder/speech.h"
 #include "tools/databuilder/stroke_corrections.h"
@@ -32,6 +33,7 @@ struct BuildInputs {
     std::filesystem::path joyoReadings = kJoyoReadingsFile;     // the 常用漢字表's readings
     std::filesystem::path schoolReadings = kSchoolReadingsFile; // the readings we speak
     std::filesystem::path strokeCorrections = kStrokeCorrectionsFile; // mends to KanjiVG
+    std::filesystem::path brushEnds = kBrushEndsFile; // semi-cursive ends judged by eye
 };
 
 // The inputs where set-up puts them: npm packages under `nodeModules`, Debian's KANJIDIC2, Open

@@ -6,6 +6,7 @@
 #include "settings/settings_record.h"
 #include "strokes/stroke_file.h"
 #include "tools/databuilder/block_print.h"
+#include "tools/databuilder/brush_ends.h"
 #include "tools/databuilder/brush_fidelity.h"
 #include "tools/databuilder/brush_font.h"
 #include "tools/databuilder/builder.h"
@@ -497,6 +498,28 @@ TEST(BuiltData, EveryStrokeLiesWhereKanjiVgsLiesAndLeavesNoInkBare) {
               [](const Row &a, const Row &b) { return a.stray > b.stray; });
     for (std::size_t i = 0; i < std::min<std::size_t>(5, rows.size()); ++i)
         std::printf("placement, worst %zu: %s\n", i + 1, rows[i].text.c_str());
+}
+
+// Every start or end over a fifth of the glyph, recomputed from the files, is judged in
+// brush-ends.tsv, and every row there is still over it; さ's second stroke, which begins at the
+// crossing because the first took the top of its diagonal, is among those to mend.
+TEST(BuiltData, EverySemiCursiveStartOrEndFarFromKanjiVgsIsJudged) {
+    std::string text;
+    ASSERT_TRUE(readWholeFile(kInputs.brushEnds, text));
+    const BrushEnds table = parseBrushEnds(text);
+    ASSERT_TRUE(table.ok) << table.error;
+    std::vector<KanaRow> rows;
+    for (const BuiltKana &k : builtKana()) {
+        KanaRow row{k.kana, "", {}};
+        row.made.placement = placementOf(k, k.records);
+        rows.push_back(std::move(row));
+    }
+    const BrushEndsSummary summary = summariseBrushEnds(rows, table);
+    EXPECT_EQ(summary.unexplained, std::vector<std::string>{});
+    EXPECT_EQ(summary.stale, std::vector<std::string>{});
+    EXPECT_NE(std::find(summary.toMend.begin(), summary.toMend.end(), "さ stroke 2 start"),
+              summary.toMend.end());
+    std::printf("%s", brushEndsLine(summary).c_str());
 }
 
 // Where each stroke's records begin, and the end of the records last.
