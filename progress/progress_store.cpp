@@ -526,9 +526,10 @@ QString ProgressStore::exportCsv(std::int64_t child, const std::filesystem::path
     while (q.next()) {
         const QString when = QDateTime::fromSecsSinceEpoch(q.value(4).toLongLong())
                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        csv += csvLine({q.value(1).toString().toStdString(), q.value(2).toString().toStdString(),
-                        q.value(3).toString().toStdString(), when.toStdString(),
-                        std::to_string(q.value(5).toInt()), strokes[q.value(0).toLongLong()]});
+        csv += csvLine({spreadsheetText(q.value(1).toString().toStdString()),
+                        q.value(2).toString().toStdString(), q.value(3).toString().toStdString(),
+                        when.toStdString(), std::to_string(q.value(5).toInt()),
+                        strokes[q.value(0).toLongLong()]});
     }
     QSqlQuery(db).exec(QStringLiteral("COMMIT"));
     return QString::fromStdString(replaceFileAtomically(path, csv));

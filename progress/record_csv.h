@@ -10,6 +10,11 @@ namespace fudemaru {
 // a line break or blanks at either end; as it is otherwise.
 std::string csvField(std::string_view field);
 
+// `text` as a spreadsheet shows it rather than runs it: a leading "=", "+", "-", "@", tab or CR
+// would make a spreadsheet read a child's name as a formula (which can fetch or run things), so
+// such text gets a leading apostrophe, which spreadsheets hide.
+std::string spreadsheetText(std::string_view text);
+
 // One record: the fields joined by commas, ended by CR LF.
 std::string csvLine(const std::vector<std::string> &fields);
 

@@ -90,6 +90,19 @@ TEST(RecordCsv, QuotesWhatWouldBreakAField) {
         EXPECT_EQ(csvField(field), expected);
     }
     EXPECT_EQ(csvLine({"a", "b,c", ""}), "a,\"b,c\",\r\n");
+    // A name that a spreadsheet would take for a formula stays text.
+    const std::pair<const char *, const char *> names[] = {
+        {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+        {"+1", "'+1"},
+        {"-x", "'-x"},
+        {"@a", "'@a"},
+        {"はな=こ", "はな=こ"},
+        {"", ""},
+    };
+    for (const auto &[name, expected] : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(spreadsheetText(name), expected);
+    }
     EXPECT_EQ(csvHeader().substr(0, 3), "\xEF\xBB\xBF");
 }
 
