@@ -178,6 +178,39 @@ void appendListed(std::string &list, std::size_t &count, const std::string &item
     list += item;
 }
 
+using WordIndex = std::map<std::string, std::vector<const std::string *>, std::less<>>;
+
+// Every example word by each kanji it holds, but listed under another kanji.
+WordIndex indexWords(const JoyoTable &table) {
+    WordIndex index;
+    for (const auto &[listedUnder, readings] : table)
+        for (const JoyoReading &row : readings)
+            for (const std::string &example : row.examples)
+                for (std::size_t pos = 0; pos < example.size();) {
+                    const std::size_t start = pos;
+                    if (const char32_t c = decodeUtf8At(example, pos); isKanji(c)) {
+                        const std::string kanji = example.substr(start, pos - start);
+                        if (kanji != listedUnder)
+                            index[kanji].push_back(&example);
+                    }
+                }
+    return index;
+}
+
+// The words of other kanji's entries that hold `kanji`, in the table's order.
+std::vector<const std::string *> wordsHolding(const JoyoTable &table, std::string_view kanji) {
+    const auto holding = [&](const WordIndex &index) {
+        const auto found = index.find(kanji);
+        return found == index.end() ? std::vector<const std::string *>{} : found->second;
+    };
+    // The built-in table is asked for every kanji of a sheet: its index is made once.
+    if (&table == &joyoTable()) {
+        static const WordIndex index = indexWords(table);
+        return holding(index);
+    }
+    return holding(indexWords(table));
+}
+
 } // namespace
 
 JoyoTable parseJoyoTable(std::string_view text) {
@@ -254,20 +287,15 @@ SchoolReadings schoolReadings(const JoyoTable &table, std::string_view kanji, in
         }
     }
     // Too few: words of other kanji's entries that hold this one.
-    for (auto other = table.begin(); other != table.end() && compounds.size() < kMaxWords;
-         ++other) {
-        if (other->first == kanji)
-            continue;
-        for (const JoyoReading &row : other->second)
-            for (const std::string &example : row.examples) {
-                Word word;
-                if (compounds.size() < kMaxWords && example.find(kanji) != std::string::npos &&
-                    readableAt(example, grade) &&
-                    std::none_of(compounds.begin(), compounds.end(),
-                                 [&](const Word &w) { return w.text == example; }) &&
-                    wordReading(table, kanji, nullptr, example, word))
-                    compounds.push_back(std::move(word));
-            }
+    for (const std::string *example : wordsHolding(table, kanji)) {
+        Word word;
+        if (compounds.size() >= kMaxWords)
+            break;
+        if (readableAt(*example, grade) &&
+            std::none_of(compounds.begin(), compounds.end(),
+                         [&](const Word &w) { return w.text == *example; }) &&
+            wordReading(table, kanji, nullptr, *example, word))
+            compounds.push_back(std::move(word));
     }
     // Compounds first, then a kun word; as many of each as there is room for.
     std::vector<Word> words;

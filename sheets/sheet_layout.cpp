@@ -71,10 +71,14 @@ void addDottedInk(SheetPage &page, const std::vector<InkStroke> &strokes, Rgb co
     }
 }
 
-// The stroke numbers of the model, each just before its stroke's start, back along the way the
-// stroke sets off, so it does not sit on the stroke it names.
+double distanceToInk(double x, double y, const std::vector<InkStroke> &strokes);
+
+// The stroke numbers of the model, each beside its stroke's start: back along the way the stroke
+// sets off where that is free, else to a side, so a number neither covers ink nor another
+// number; where nothing is free, at least not another number.
 std::vector<SheetText> modelNumbers(const std::vector<InkStroke> &strokes, const PageRect &box) {
     std::vector<SheetText> numbers;
+    std::vector<PageRect> taken; // the digits' own extent, smaller than their text boxes
     const double half = kModelNumberHeight * 0.75;
     for (std::size_t k = 0; k < strokes.size(); ++k) {
         if (strokes[k].pieces.empty())
@@ -85,10 +89,49 @@ std::vector<SheetText> modelNumbers(const std::vector<InkStroke> &strokes, const
         dx = length > 0 ? dx / length : 0;
         dy = length > 0 ? dy / length : 1;
         const double back = std::max(first.r1, 0.0) + kModelNumberOffset;
-        const double x = std::clamp(first.x1 - dx * back, box.left + half, box.right() - half);
-        const double y = std::clamp(first.y1 - dy * back, box.top + half, box.bottom() - half);
+        const std::string text = std::to_string(k + 1);
+        const double digitHalfWidth = 0.32 * kModelNumberHeight * double(text.size());
+        const double digitHalfHeight = 0.5 * kModelNumberHeight;
+        // Back, the two sides, the four diagonals (unit vectors).
+        const double r = std::sqrt(0.5);
+        const std::pair<double, double> ways[] = {
+            {-dx, -dy},
+            {-dy, dx},
+            {dy, -dx},
+            {r * (-dx - dy), r * (-dy + dx)},
+            {r * (-dx + dy), r * (-dy - dx)},
+            {r * (dx - dy), r * (dy + dx)},
+            {r * (dx + dy), r * (dy - dx)},
+        };
+        int chosen = -1, fallback = -1;
+        std::vector<PageRect> places;
+        for (const auto &[wx, wy] : ways) {
+            const double x = std::clamp(first.x1 + wx * back, box.left + half, box.right() - half);
+            const double y = std::clamp(first.y1 + wy * back, box.top + half, box.bottom() - half);
+            const PageRect digits{x - digitHalfWidth, y - digitHalfHeight, 2 * digitHalfWidth,
+                                  2 * digitHalfHeight};
+            places.push_back(digits);
+            const bool freeOfNumbers =
+                std::none_of(taken.begin(), taken.end(), [&](const PageRect &other) {
+                    return digits.left < other.right() && other.left < digits.right() &&
+                           digits.top < other.bottom() && other.top < digits.bottom();
+                });
+            if (!freeOfNumbers)
+                continue;
+            if (fallback < 0)
+                fallback = int(places.size()) - 1;
+            if (distanceToInk(x, y, strokes) > digitHalfHeight) {
+                chosen = int(places.size()) - 1;
+                break;
+            }
+        }
+        const PageRect &digits = places[std::size_t(chosen >= 0     ? chosen
+                                                    : fallback >= 0 ? fallback
+                                                                    : 0)];
+        taken.push_back(digits);
+        const double x = digits.left + digits.width / 2, y = digits.top + digits.height / 2;
         numbers.push_back({{x - half, y - half, 2 * half, 2 * half},
-                           std::to_string(k + 1),
+                           text,
                            kModelNumberHeight,
                            TextAlign::Centre,
                            kCurrentInk});
@@ -106,6 +149,17 @@ double distanceToSegment(PagePoint p, PagePoint a, PagePoint b) {
     double t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0;
     t = std::clamp(t, 0.0, 1.0);
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// How far (mm) the point lies from the edge of the nearest ink; negative inside it.
+double distanceToInk(double x, double y, const std::vector<InkStroke> &strokes) {
+    double nearest = 1e9;
+    for (const InkStroke &stroke : strokes)
+        for (const InkPiece &piece : stroke.pieces)
+            nearest = std::min(
+                nearest, distanceToSegment({x, y}, {piece.x1, piece.y1}, {piece.x2, piece.y2}) -
+                             std::max(piece.r1, piece.r2));
+    return nearest;
 }
 
 // Douglas-Peucker: keeps the points that the polyline cannot lose without moving by more than
@@ -197,10 +251,19 @@ void layOutBand(SheetPage &page, const SheetCharacter &character, double top, in
                             (readings == &character.onReadings ? "音　" : "訓　") + *readings, 4);
             ++line;
         }
-    } else if (!character.reading.empty()) {
-        addInfoLine(page, top, line++, character.reading, 4.4);
+        addInfoLine(page, top, line, character.examples, 3.8);
+    } else {
+        // A kana: its reading, if it has one beside itself, and a word, larger for a child.
+        if (!character.reading.empty())
+            addInfoLine(page, top, line++, character.reading, 4.4);
+        if (!character.examples.empty())
+            page.texts.push_back(
+                {{kInfoLeft + 26, top + line * kTextLine, kInfoWidth - 26, 2 * kTextLine},
+                 character.examples,
+                 6,
+                 TextAlign::Left,
+                 kTextColour});
     }
-    addInfoLine(page, top, line, character.examples, 3.8);
 
     const SequenceGrid grid = sequenceGrid(strokes);
     for (std::size_t k = 0; k < strokes; ++k) {
