@@ -32,7 +32,8 @@ inline constexpr Rgb kCurrentInk{220, 20, 20};
 inline constexpr Rgb kTraceInks[kTraceBoxes] = {{50, 50, 50}, {85, 85, 85}, {105, 105, 105}};
 inline constexpr Rgb kPaperColour{255, 255, 255};
 inline constexpr Rgb kFrameColour{70, 70, 70};
-inline constexpr Rgb kGuideColour{160, 160, 160};
+// Dashed, thin and lighter than any ink, yet still darker than a copier's threshold.
+inline constexpr Rgb kGuideColour{115, 115, 115};
 inline constexpr Rgb kTextColour{0, 0, 0};
 // An outlined stroke is this much wider than the pen, so there is room inside for the pencil;
 // the line around it, and the pen of a dotted middle line, in mm.

@@ -520,6 +520,13 @@ TEST(SheetPainting, ACopiersThresholdKeepsTheTracingAndTellsEarlierStrokesFromTh
         EXPECT_GT(points, 40);
         EXPECT_EQ(kept, points);
     }
+    // The dashed cross guides of an empty box too: about half of each line is dash.
+    const PageRect &blank = band.blank.back();
+    int dashed = 0, across = 0;
+    for (double x = blank.left + 1; x < blank.right() - 1; x += 0.1, ++across)
+        dashed += blackAfterThreshold(pixelAt(image, x, blank.top + blank.height / 2)) ? 1 : 0;
+    EXPECT_GT(dashed, across / 3);
+    EXPECT_LT(dashed, across * 4 / 5);
     // In the sequence, the current stroke stays solid and the earlier ones come out dotted.
     const std::vector<InkStroke> last = strokesInBox(yama, band.sequence.back());
     for (std::size_t j = 0; j < last.size(); ++j) {
