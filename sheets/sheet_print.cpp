@@ -112,11 +112,16 @@ void SheetPrintWindow::offerPicking(ScreenId screen, std::vector<std::string> ch
     pickable_ = std::move(characters);
     dataDir_ = dataDir;
 
-    // Twenty to a row, as the grade tables list them; a few rows show, the rest scroll.
-    constexpr int kColumns = 20;
+    // As many to a row as the window shows without scrolling sideways; a few rows show, the
+    // rest scroll.
+    constexpr int kColumns = 16;
     constexpr int kButton = 34;
     constexpr int kRowsShown = 4;
     auto *grid = new QWidget;
+    // A picked character must stand out at a glance from the ones not picked.
+    grid->setStyleSheet(
+        QStringLiteral("QPushButton:checked { background: #ffc966; border: 2px solid "
+                       "#c07000; font-weight: bold; }"));
     auto *cells = new QGridLayout(grid);
     cells->setSpacing(2);
     cells->setContentsMargins(0, 0, 0, 0);
