@@ -64,26 +64,33 @@ std::vector<char32_t> codePoints(std::string_view text) {
 }
 
 // Could joining `first` and `second` (readings as the table gives them) change a sound, so that
-// their plain concatenation would be the wrong reading? 学+校 is がっこう, 発+表 はっぴょう,
-// 山+川 やまがわ: all refused.
+// their plain concatenation would be the wrong reading?
 bool joinMayChangeSound(std::string_view first, std::string_view second) {
     const std::vector<char32_t> a = codePoints(first), b = codePoints(second);
     if (a.empty() || b.empty())
         return true;
-    const char row = voicelessRow(b.front());
-    const char32_t last = a.back();
-    if (row != 0 && (last == U'ク' || last == U'キ' || last == U'ツ' || last == U'チ'))
-        return true;
-    if (row == 'h' && (last == U'ン' || last == U'ん'))
-        return true;
-    // A kun element after another part may take a voiced sound.
-    return row != 0 && isHiragana(b.front());
+    // After another part, a k-, s-, t- or h-sound may turn voiced (東西 is とうざい, 人間
+    // にんげん) or the sound before it doubled (学校 がっこう), and nothing in the table says
+    // when; the other sounds join as they are.
+    return voicelessRow(b.front()) != 0;
 }
 
 struct Word {
     std::string text;
     std::string reading; // hiragana
 };
+
+// The row's reading ends in okurigana (見る for みる): inside a compound the kanji drops them
+// (下見 is したみ), and where they end is not known from the reading alone.
+bool endsInOkurigana(const JoyoReading &row, std::string_view kanji) {
+    return std::any_of(row.examples.begin(), row.examples.end(), [&](const std::string &example) {
+        if (!example.starts_with(kanji) || example.size() == kanji.size())
+            return false;
+        const std::vector<char32_t> rest =
+            codePoints(std::string_view(example).substr(kanji.size()));
+        return isHiragana(rest.front());
+    });
+}
 
 // The reading of `word` when every part of it is certain. `row` is the reading of `kanji` the
 // word is listed under, or null when it is listed under another kanji.
@@ -109,7 +116,10 @@ bool wordReading(const JoyoTable &table, std::string_view kanji, const JoyoReadi
     std::vector<std::string> parts;
     for (const char32_t c : chars) {
         const std::string part = utf8(c);
+        // A word the table's note reads otherwise (今朝 is けさ) is left out.
         if (c == self && row != nullptr) {
+            if (endsInOkurigana(*row, kanji) || row->note.find(word) != std::string::npos)
+                return false;
             parts.push_back(row->reading);
             continue;
         }
@@ -123,6 +133,9 @@ bool wordReading(const JoyoTable &table, std::string_view kanji, const JoyoReadi
             });
         // A kanji of one reading only reads so in every word; otherwise its own entry must list
         // the word.
+        if (listed != entry->second.end() &&
+            (endsInOkurigana(*listed, part) || listed->note.find(word) != std::string::npos))
+            return false;
         if (listed != entry->second.end())
             parts.push_back(listed->reading);
         else if (entry->second.size() == 1)
@@ -223,7 +236,8 @@ JoyoTable parseJoyoTable(std::string_view text) {
         const std::vector<std::string_view> fields = split(line, "\t");
         if (fields.size() < 2 || fields[0].empty() || fields[1].empty())
             continue;
-        JoyoReading reading{std::string(fields[1]), {}};
+        JoyoReading reading{
+            std::string(fields[1]), {}, fields.size() > 3 ? std::string(fields[3]) : ""};
         if (fields.size() > 2 && !fields[2].empty())
             for (std::string_view example : split(fields[2], "、"))
                 reading.examples.emplace_back(example);
@@ -307,6 +321,8 @@ SchoolReadings schoolReadings(const JoyoTable &table, std::string_view kanji, in
             words.push_back(kunWords[i]);
     }
     for (const Word &word : words) {
+        if (out.words.find(word.text + "（") != std::string::npos)
+            continue;
         if (!out.words.empty())
             out.words += "　";
         out.words += word.text + "（" + word.reading + "）";

@@ -12,14 +12,15 @@ namespace fudemaru {
 struct JoyoReading {
     std::string reading;
     std::vector<std::string> examples;
+    std::string note; // the table's note: special readings of words, other spellings
 };
 using JoyoTable = std::map<std::string, std::vector<JoyoReading>, std::less<>>;
 
 // Reads the table's text: lines of kanji, tab, reading, tab, examples separated by "、" (then a
-// note, ignored); lines starting with '#' and lines of fewer fields are skipped.
+// note); lines starting with '#' and lines of fewer fields are skipped.
 JoyoTable parseJoyoTable(std::string_view text);
 
-// The table built into the program (sheets/data/joyo-readings.tsv), read once.
+// The table built into the program (tools/databuilder/data/joyo-readings.tsv), read once.
 const JoyoTable &joyoTable();
 std::string_view joyoReadingsText();
 
@@ -32,7 +33,8 @@ int schoolGrade(std::string_view kanji);
 // parentheses ("かなら(ず)"), at most kMaxReadings each; `words` holds up to kMaxWords example
 // words with their readings ("必要（ひつよう）"), taken only where the reading of every part is
 // certain from the table: a kanji with its okurigana, or a compound each of whose kanji lists it
-// under one reading and whose joins cannot change a sound.
+// under one reading (or has only one), none read with okurigana, and whose joins cannot change a
+// sound (no part after the first starts with a k-, s-, t- or h-sound).
 struct SchoolReadings {
     std::string on;
     std::string kun;

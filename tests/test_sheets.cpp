@@ -480,6 +480,7 @@ TEST(SchoolReadings, TheTableIsReadLineByLine) {
     EXPECT_EQ(hitsu[0].reading, "ヒツ");
     EXPECT_EQ(hitsu[0].examples, (std::vector<std::string>{"必然", "必要"}));
     EXPECT_EQ(hitsu[1].examples, (std::vector<std::string>{"必ず", "必ずしも"}));
+    EXPECT_EQ(table.at("茨").front().note, "茨城県");
     EXPECT_TRUE(table.at("茨").front().examples.empty());
     // The whole table is built in: every kanji of the six school grades has readings.
     int missing = 0;
@@ -504,10 +505,16 @@ TEST(SchoolReadings, ReadingsAndWordsAChildOfTheGradeCanRead) {
         // 百 (grade 1): its words need later kanji, yet its reading is shown.
         {"百", 1, "ヒャク", "", {}, {"百貨店"}},
         // 生 (grade 1): 生活 (活 is grade 2) and 発生 (発 grade 3) are beyond a first-grader.
-        {"生", 1, "セイ・ショウ", "", {"先生（せんせい）", "生きる（いきる）"}, {"生活", "発生"}},
-        // 学+校 is がっこう, not がくこう: a join that can change a sound gives no word.
+        {"生", 1, "セイ・ショウ", "い(きる)", {"生きる（いきる）"}, {"生活", "発生"}},
+        // A join may change a sound (学校 がっこう, 東西 とうざい): such words are left out.
         {"学", 1, "ガク", "まな(ぶ)", {"学ぶ（まなぶ）"}, {"がくこう"}},
+        {"東", 2, "トウ", "ひがし", {}, {"とうさい"}},
         {"右", 1, "ウ・ユウ", "みぎ", {"左右（さゆう）"}, {}},
+        // 下見 is listed under みる, but 見 drops its okurigana in it: no "したみる".
+        {"下", 1, "カ・ゲ", "した", {"下げる（さげる）"}, {"したみる"}},
+        // The note reads 今朝 けさ: no "こんちょう".
+        {"今", 2, "コン・キン", "いま", {}, {"今朝"}},
+        {"父", 2, "フ", "ちち", {"父親（ちちおや）"}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kanji);
@@ -546,9 +553,9 @@ TEST(SchoolReadings, EveryKanaHasAWordAndEveryKanjiAReading) {
             EXPECT_FALSE(readings.on.empty() && readings.kun.empty());
             withoutWords += readings.words.empty() ? 1 : 0;
         }
-    // Words are given only where their reading is certain and its kanji are learnt: 271 of the
-    // 1,026 kanji get none (mostly of the first grades, whose children know few kanji).
-    EXPECT_LE(withoutWords, 271);
+    // Words are given only where their reading is certain and its kanji are learnt: 488 of the
+    // 1,026 kanji get none.
+    EXPECT_LE(withoutWords, 488);
 }
 
 TEST(SheetLayout, MeasurementsOfAPagePinned) {
