@@ -133,7 +133,8 @@ void MainMenu::addPrintMenu(QMenuBar *bar) {
             upper->addAction(QString(QChar(u'０' + grade)) + QStringLiteral("年の字をぜんぶ"));
         one->setObjectName(QStringLiteral("printKanji36Grade%1").arg(grade));
         connect(one, &QAction::triggered, this, [this, grade] {
-            openSheetPrinting(ScreenId::Kanji36, gradeKanji(grade), navigator_.workDir(), this);
+            openSheetPrinting(ScreenId::Kanji36, gradeKanji(grade), navigator_.workDir(),
+                              navigator_.dataDir(), this);
         });
     }
     print->addSeparator();
