@@ -305,7 +305,12 @@ void WritingArea::drawInk(QPainter &painter, const std::vector<InkPoint> &points
     if (points.empty())
         return;
     QPen pen(colour, points.front().width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (points.size() == 1) {
+    // A pen held still gives a path of no length, which paints nothing: it is a dot.
+    const QPointF first = points.front().at;
+    const bool still = std::all_of(points.begin(), points.end(), [&first](const InkPoint &p) {
+        return std::abs(p.at.x() - first.x()) < 0.01 && std::abs(p.at.y() - first.y()) < 0.01;
+    });
+    if (points.size() == 1 || still) {
         painter.setPen(pen);
         painter.drawPoint(points.front().at);
         return;

@@ -762,3 +762,69 @@ TEST_F(PracticeTest, PracticePressedWhileTheChartDrawsSaysToWait) {
     EXPECT_FALSE(wait->isVisible());
     EXPECT_NE(practiceWindowOf(screen), nullptr);
 }
+
+TEST_F(PracticeTest, InkHasNoHolesHoweverTheHandShakesOrHurries) {
+    const struct {
+        const char *name;
+        ChartId chart;
+        const char *character;
+        double step;      // pixels along the way between events
+        double amplitude; // pixels across it, alternating
+    } cases[] = {
+        {"pen, short and shaky", ChartId::Kanji1, "山", 1.5, 7},
+        {"pen, shaky back and forth", ChartId::Kanji1, "山", 0.5, 9},
+        {"pen, fast", ChartId::Kanji1, "山", 45, 20},
+        {"brush, short and shaky", ChartId::GyoshoHiragana, "あ", 1.5, 7},
+        {"brush, fast", ChartId::GyoshoHiragana, "あ", 45, 20},
+        {"pen, held still", ChartId::Kanji1, "山", 0, 0},
+        {"pen, trembling on the spot", ChartId::Kanji1, "山", 0.2, 0.3},
+        {"brush, held still", ChartId::GyoshoHiragana, "あ", 0, 0},
+        {"brush, trembling on the spot", ChartId::GyoshoHiragana, "あ", 0.2, 0.3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PracticeWindow *window = practise(c.chart, c.character);
+        ASSERT_NE(window, nullptr);
+        WritingArea *area = window->area();
+        area->setModelVisible(false);
+        std::vector<QPointF> points;
+        const double side = area->width();
+        for (int i = 0; i < 24; ++i)
+            points.emplace_back(side * 0.2 + std::fmod(i * c.step, side * 0.6),
+                                side * 0.5 + (i % 2 ? c.amplitude : -c.amplitude));
+        press(area, Device::Mouse, points.front());
+        for (std::size_t i = 1; i < points.size(); ++i)
+            move(area, Device::Mouse, points[i]);
+        const QImage shot = area->grab().toImage();
+        const QColor background(shot.pixel(area->width() - 6, 6));
+        // The ink's middle line: through every midpoint between two events, bending towards
+        // each event. Every pixel well inside the pen's width of it is inked.
+        std::vector<QPointF> line;
+        for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+            const QPointF a = (points[i - 1] + points[i]) / 2, b = (points[i] + points[i + 1]) / 2;
+            for (double t = 0; t < 1.0; t += 0.0625)
+                line.push_back((1 - t) * (1 - t) * a + 2 * t * (1 - t) * points[i] + t * t * b);
+        }
+        const double full =
+            2 * (c.chart == ChartId::GyoshoHiragana ? 110 : 60) * window->areaScale() / 15;
+        // The brush thins to a third as it speeds up.
+        const double inside = (c.chart == ChartId::GyoshoHiragana ? 0.3 : 1.0) * full / 2 - 1.5;
+        QRectF near;
+        for (const QPointF &q : line)
+            near |= QRectF(q, QSizeF(0.01, 0.01));
+        const QRect box = near.adjusted(-inside, -inside, inside, inside).toAlignedRect();
+        int holes = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QPointF p(x + 0.5, y + 0.5);
+                const bool within = std::any_of(line.begin(), line.end(), [&](QPointF q) {
+                    const QPointF d = q - p;
+                    return QPointF::dotProduct(d, d) < inside * inside;
+                });
+                if (within && QColor(shot.pixel(x, y)) == background)
+                    ++holes;
+            }
+        EXPECT_EQ(holes, 0);
+        release(area, Device::Mouse, points.back());
+    }
+}
