@@ -828,3 +828,17 @@ TEST_F(PracticeTest, InkHasNoHolesHoweverTheHandShakesOrHurries) {
         release(area, Device::Mouse, points.back());
     }
 }
+
+TEST_F(PracticeTest, PracticeCaptionKeepsClearOfItsButtonsEdges) {
+    for (const ChartId chart : kAllCharts) {
+        SCOPED_TRACE(chartLayout(chart).objectName);
+        ChartScreen *screen = openChart(chart);
+        auto *practice = screen->findChild<QPushButton *>(QStringLiteral("CommandPractice"));
+        ASSERT_NE(practice, nullptr);
+        const QFontMetrics metrics(practice->font());
+        const int text = metrics.horizontalAdvance(practice->text());
+        EXPECT_GE(practice->width() - text, 2 * 10) << text << " in " << practice->width();
+        EXPECT_GE(practice->height() - metrics.height(), 2 * 5)
+            << metrics.height() << " in " << practice->height();
+    }
+}
