@@ -22,7 +22,7 @@ const QColor kBlinkRed(230, 40, 40);
 const QColor kHanamaruRed(220, 20, 40);
 const QColor kNumberRing(60, 60, 60);
 // Radius of the disc under a stroke number: room for two digits of kNumberPixels.
-constexpr double kDisc = 17;
+constexpr double kDisc = 21;
 
 // Writing speed (logical pixels per millisecond) at which the brush is at its thinnest.
 constexpr double kFastBrushSpeed = 2.5;

@@ -71,8 +71,8 @@ public:
 
     // The help stroke's colour: warm, unlike any pen colour, the red guides and the blink.
     static constexpr Rgb kHelpColour{245, 130, 0};
-    // Height of the stroke numbers' digits, logical pixels.
-    static constexpr int kNumberPixels = 22;
+    // Font size of the stroke numbers, logical pixels: digits about 20 px tall.
+    static constexpr int kNumberPixels = 28;
     static constexpr int kFadeMs = 900;
     static constexpr int kBlinkMs = 350;
 

@@ -842,3 +842,41 @@ TEST_F(PracticeTest, PracticeCaptionKeepsClearOfItsButtonsEdges) {
             << metrics.height() << " in " << practice->height();
     }
 }
+
+TEST_F(PracticeTest, StrokeNumbersAreLargeOnAWhiteDiscInADarkRing) {
+    // Dark ink, as the reporter had it: the pen's full colour black.
+    dir.writeSettings({0, 0, 1, 1, 60, 0, 0, 0});
+    PracticeWindow *window = practise(ChartId::Kanji1, "山");
+    ASSERT_NE(window, nullptr);
+    WritingArea *area = window->area();
+    area->setModelVisible(false);
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        writeStroke(window, Device::Mouse, k);
+        // Around the start of the stroke just written: the white disc, its ring and the digit.
+        const QImage shot = area->grab().toImage();
+        const QPointF start = area->toWidget(window->judge()->model()[std::size_t(k - 1)].front());
+        const QRect around =
+            QRect(start.toPoint(), QSize()).adjusted(-70, -70, 70, 70) & shot.rect();
+        QRect white, digit;
+        int ring = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x) {
+                const QColor c(shot.pixel(x, y));
+                if (c == Qt::white)
+                    white |= QRect(x, y, 1, 1);
+                if (c.red() > 40 && c.red() < 90 && c.red() == c.green() && c.green() == c.blue())
+                    ++ring;
+            }
+        ASSERT_GE(white.width(), 36) << "a disc, opaque white";
+        for (int y = white.top(); y <= white.bottom(); ++y)
+            for (int x = white.left(); x <= white.right(); ++x) {
+                const QColor c(shot.pixel(x, y));
+                const QPoint centre = white.center();
+                if (std::hypot(x - centre.x(), y - centre.y()) < 15 && c.value() < 100)
+                    digit |= QRect(x, y, 1, 1);
+            }
+        EXPECT_GE(digit.height(), 20) << "the digit";
+        EXPECT_GE(ring, 60) << "the dark ring";
+    }
+}
