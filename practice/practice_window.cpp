@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -36,6 +37,8 @@ constexpr int kGap = 12;
 constexpr int kMessageHeight = 60;
 constexpr int kNameHeight = 56;
 constexpr int kHearWidth = 110;
+constexpr double kMessagePoints = 22;
+constexpr double kSmallestMessagePoints = 15;
 
 // Side of the writing area, border included, for the canvas of `animator` enlarged `scale` times.
 int areaSide(const AnimatorProfile &animator, double scale) {
@@ -173,7 +176,7 @@ PracticeWindow::PracticeWindow(ChartId chart, const std::filesystem::path &workD
 
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("messageLabel"));
-    message_->setFont(screenFont(kGothicFont, 22, true));
+    message_->setFont(screenFont(kGothicFont, kMessagePoints, true));
     message_->setGeometry(g.message);
     message_->setAlignment(Qt::AlignCenter);
 
@@ -241,6 +244,13 @@ QString PracticeWindow::caption() const {
 }
 
 void PracticeWindow::setMessage(const QString &text) {
+    // Under a square shrunk to the canvas's size the longest line would be cut: the words get
+    // smaller instead, never below what a child still reads easily.
+    QFont font = screenFont(kGothicFont, kMessagePoints, true);
+    while (font.pointSizeF() > kSmallestMessagePoints &&
+           QFontMetrics(font).horizontalAdvance(text) > message_->width() - 8)
+        font.setPointSizeF(font.pointSizeF() - 1);
+    message_->setFont(font);
     message_->setText(text);
 }
 

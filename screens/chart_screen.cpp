@@ -74,11 +74,16 @@ ChartScreen::ChartScreen(ChartId chart, const std::filesystem::path &workDir,
     connect(practice, &QPushButton::clicked, this, [this, practice] {
         if (!pipelineRunning())
             return;
-        // Over the canvas's top edge, below the button, where it hides no button.
+        // At the top of the canvas, under the button as far as the canvas allows: over the
+        // drawing, never over a button.
+        practiceWait_->ensurePolished();
+        practiceWait_->adjustSize();
         const QRect b = practice->geometry();
-        const int x = std::max(
-            0, std::min(b.right() - practiceWait_->width(), width() - practiceWait_->width()));
-        practiceWait_->move(x, b.bottom() + 6);
+        const QRect c = canvas_->geometry();
+        const int w = practiceWait_->width();
+        const int x = std::clamp(b.center().x() - w / 2, c.left() + 4,
+                                 std::max(c.left() + 4, c.right() - 4 - w));
+        practiceWait_->move(x, c.top() + 6);
         practiceWait_->raise();
         practiceWait_->show();
     });

@@ -141,6 +141,11 @@ std::string nextKanji1(const std::string &character, const std::filesystem::path
     return next;
 }
 
+// Every chart with a practice button: the five of one grid and 漢字３〜６.
+constexpr ChartId kEveryChart[] = {ChartId::Hiragana,       ChartId::Kanji1,
+                                   ChartId::Kanji2,         ChartId::Kanji36,
+                                   ChartId::GyoshoHiragana, ChartId::GyoshoKatakana};
+
 // The picture the child sees at the middle of model stroke `k` (0-based), placed by `frame`.
 QColor colourAtStroke(const PracticeWindow *window, int k, JudgeFrame frame = {}) {
     const WritingArea *area = window->area();
@@ -648,6 +653,14 @@ TEST_F(PracticeTest, TheCharacterAndItsReadingAreNamedInBothModes) {
         auto *hear = window->findChild<QPushButton *>(QStringLiteral("hearButton"));
         ASSERT_NE(hear, nullptr);
         EXPECT_EQ(hear->isVisible(), c.sound == 1);
+        // Every line the child may read fits under the square, however small the screen made it.
+        for (int k = 0; k < 3; ++k)
+            writeScribble(window, Device::Mouse);
+        auto *message = window->findChild<QLabel *>(QStringLiteral("messageLabel"));
+        ASSERT_FALSE(message->text().isEmpty());
+        EXPECT_LE(QFontMetrics(message->font()).horizontalAdvance(message->text()),
+                  message->width());
+        EXPECT_GE(message->font().pointSizeF(), 15);
         QSignalSpy reading(window, &PracticeWindow::readingRequested);
         if (c.sound) {
             hear->click();
@@ -709,7 +722,7 @@ TEST(PracticePlacement, EveryChartOnEveryScreenStaysOnItAndSideBySideWhereBothFi
     const int left = 1, top = 30, right = 1, bottom = 1;
     const QSize screens[] = {{1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}};
     for (const QSize &screen : screens) {
-        for (const ChartId chart : kAllCharts) {
+        for (const ChartId chart : kEveryChart) {
             const ChartLayout &layout = chartLayout(chart);
             SCOPED_TRACE(layout.objectName + std::string(" on ") + std::to_string(screen.width()) +
                          "x" + std::to_string(screen.height()));
@@ -751,7 +764,11 @@ TEST_F(PracticeTest, PracticePressedWhileTheChartDrawsSaysToWait) {
     ASSERT_NE(wait, nullptr);
     EXPECT_TRUE(wait->isVisible());
     EXPECT_EQ(wait->text(), QStringLiteral("おわるまで まってね"));
-    EXPECT_TRUE(screen->rect().contains(wait->geometry()));
+    EXPECT_TRUE(screen->canvas()->geometry().contains(wait->geometry()))
+        << "over the drawing: " << wait->x() << "," << wait->y() << " " << wait->width() << "x"
+        << wait->height();
+    for (const QPushButton *b : screen->findChildren<QPushButton *>())
+        EXPECT_FALSE(b->geometry().intersects(wait->geometry())) << b->text().toStdString();
     EXPECT_EQ(practiceWindowOf(screen), nullptr);
     ASSERT_TRUE(waitFor([screen] { return practiceWindowOf(screen) != nullptr; }, 15000));
     EXPECT_FALSE(wait->isVisible());
@@ -830,7 +847,7 @@ TEST_F(PracticeTest, InkHasNoHolesHoweverTheHandShakesOrHurries) {
 }
 
 TEST_F(PracticeTest, PracticeCaptionKeepsClearOfItsButtonsEdges) {
-    for (const ChartId chart : kAllCharts) {
+    for (const ChartId chart : kEveryChart) {
         SCOPED_TRACE(chartLayout(chart).objectName);
         ChartScreen *screen = openChart(chart);
         auto *practice = screen->findChild<QPushButton *>(QStringLiteral("CommandPractice"));
