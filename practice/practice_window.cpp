@@ -369,7 +369,8 @@ void PracticeWindow::showModelAnimation() {
     area_->setOverlaysHidden(true);
     if (session_.settings().sound())
         calls.sound(session_.soundPath(character_.toStdString()));
-    // The finished character stays a while: calls on a canvas the square is not only take time.
+    // The finished character stays a while: calls on a canvas the square is not only take time
+    // (none when lists play at once, as in the window tests).
     if (normalPace_ > 0)
         calls.circle(CanvasId::Picture2, 0, 0, 0, {},
                      static_cast<std::uint32_t>(std::lround(kModelHoldSeconds / normalPace_)));

@@ -74,7 +74,8 @@ public:
 signals:
     // After each judged stroke: the verdict kind (VerdictKind as int), expected and look-alike.
     void strokeJudged(int kind, int expected, int looksLike);
-    // The finished character's voices: the reading (only when sound is on) and the praise.
+    // The finished character's voices: the reading (only when sound is on) and the praise; the
+    // reading also on "きく".
     void readingRequested(const QString &path);
     void praiseRequested(const QString &path);
     // The 花丸 is complete and the voices are over (or there were none).

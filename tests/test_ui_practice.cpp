@@ -622,6 +622,12 @@ TEST_F(PracticeTest, ModelKeepsTheChildsWorkAndHoldsTheWholeCharacter) {
 
 TEST_F(PracticeTest, TheCharacterAndItsReadingAreNamedInBothModes) {
     const std::string next = nextKanji1("山", dir.path());
+    // Without a readings file the character alone names it.
+    std::filesystem::remove(dir.path() / "DATA" / "readings.tsv");
+    PracticeWindow *unread = practise(ChartId::Kanji1, "山");
+    ASSERT_NE(unread, nullptr);
+    EXPECT_EQ(unread->caption(), QStringLiteral("山"));
+    unread->close();
     dir.write("DATA/readings.tsv", "山\tやま、サン\r\n" + next + "\tつぎ、ジ\n");
     const struct {
         const char *name;
