@@ -213,8 +213,13 @@ PracticeWindow::PracticeWindow(ChartId chart, const std::filesystem::path &workD
 }
 
 FrameSize PracticeWindow::sizeFor(ChartId chart, double scale) {
-    const QSize size = geometryFor(areaSide(*profileOf(chart).animator, scale)).size;
-    return {size.width(), size.height()};
+    const Geometry g = geometryFor(areaSide(*profileOf(chart).animator, scale));
+    // The stamp card's two buttons go under つぎの字 when the column has room, else in a row
+    // under the message that makes the window taller: the place has to allow for that row.
+    const int nextBottom = g.area.top() + 4 * (kButtonHeight + kGap) + kGap + kButtonHeight - 1;
+    const int secondBottom = nextBottom + 2 * (kButtonHeight + kGap);
+    const int extra = secondBottom + kGap >= g.printY ? kButtonHeight + kGap : 0;
+    return {g.size.width(), g.size.height() + extra};
 }
 
 void PracticeWindow::placeWithChart(QWidget *chartWindow) {
@@ -315,6 +320,7 @@ void PracticeWindow::startOver() {
     area_->setInputEnabled(judge_.has_value());
     if (judge_)
         judge_->reset();
+    verdicts_.clear();
     phase_ = Phase::Writing;
     setMessage(QString());
 }
@@ -324,6 +330,7 @@ void PracticeWindow::onStroke(const PenStroke &stroke) {
         return;
     const Verdict verdict = judge_->judge(stroke);
     const int index = verdict.expected - 1;
+    verdicts_.push_back(verdict);
     emit strokeJudged(static_cast<int>(verdict.kind), verdict.expected, verdict.looksLike);
     if (verdict.kind == VerdictKind::Right) {
         // Written without the model, the stroke stays where and as big as the child wrote it.
@@ -417,6 +424,7 @@ void PracticeWindow::startHanamaru() {
     area_->setHanamaru(0);
     hanamaruClock_.start();
     hanamaruTimer_.start();
+    emit characterFinished(character_, judge_->mistakes());
 }
 
 void PracticeWindow::printSheet() {
@@ -444,7 +452,48 @@ void PracticeWindow::playVoices() {
     emit celebrated();
 }
 
+void PracticeWindow::setNextChooser(NextChooser chooser) {
+    nextChooser_ = std::move(chooser);
+    if (needsButton_)
+        return;
+    // In the free place of the button column under "つぎの字" when it has room for both; else in a
+    // row under the message.
+    const QPushButton *next = findChild<QPushButton *>(QStringLiteral("nextButton"));
+    const QPushButton *print = findChild<QPushButton *>(QStringLiteral("printButton"));
+    QRect first;
+    QRect second;
+    if (next && print) {
+        first =
+            QRect(next->x(), next->geometry().bottom() + 1 + kGap, next->width(), kButtonHeight);
+        second = first.translated(0, kButtonHeight + kGap);
+    }
+    if (!next || !print || second.bottom() + kGap >= print->y()) {
+        const QRect below = message_->geometry();
+        const int width = (area_->width() - kGap) / 2;
+        setFixedHeight(height() + kButtonHeight + kGap);
+        first = QRect(below.left(), below.bottom() + 1 + kGap, width, kButtonHeight);
+        second = first.translated(width + kGap, 0);
+    }
+    needsButton_ = new QPushButton(QStringLiteral("にがてな字"), this);
+    needsButton_->setObjectName(QStringLiteral("needsButton"));
+    needsButton_->setCheckable(true);
+    needsButton_->setFocusPolicy(Qt::NoFocus);
+    needsButton_->setGeometry(first);
+    needsButton_->show();
+    auto *card = new QPushButton(QStringLiteral("がんばりカード"), this);
+    card->setObjectName(QStringLiteral("cardButton"));
+    card->setFocusPolicy(Qt::NoFocus);
+    card->setGeometry(second);
+    card->show();
+    connect(card, &QPushButton::clicked, this, &PracticeWindow::cardRequested);
+}
+
 void PracticeWindow::nextCharacter() {
+    if (nextChooser_ && needsButton_->isChecked())
+        if (const QString next = nextChooser_(character_); !next.isEmpty()) {
+            setCharacter(next);
+            return;
+        }
     const std::vector<CharButton> &buttons = chartButtons(chart_);
     if (buttons.empty())
         return;
