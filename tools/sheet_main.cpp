@@ -3,11 +3,14 @@
 //
 //   fudemaru-sheet SCREEN [CHAR...] -o FILE.pdf
 //
+// "-o -" writes the PDF to standard output, for a pipe.
+//
 // SCREEN is hiragana, kanji1, kanji2, kanji36, gyosho-hiragana, gyosho-katakana (the characters
 // given, or the whole chart; kanji36 is all 786 kanji of grades 3 to 6, grade by grade) or two (the
 // two chosen characters). Run it in a folder that may hold "設定.dat" (the pen's thickness) and
 // the chosen-character files; the strokes and readings come from the DATA/ folder there, or
 // else from the data installed with it.
+#include "base/atomic_file.h"
 #include "screens/data_folders.h"
 #include "screens/screen_profile.h"
 #include "settings/settings_record.h"
@@ -18,6 +21,7 @@
 
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -88,6 +92,16 @@ int main(int argc, char **argv) {
     }
 
     const auto pages = layOutSheets(characters, sheetTitle(screen->id));
+    if (output == "-") {
+        const QByteArray pdf = ui::sheetsPdf(pages);
+        if (pdf.isEmpty())
+            return refuse("PDFを作れませんでした。");
+        if (std::fwrite(pdf.constData(), 1, std::size_t(pdf.size()), stdout) !=
+                std::size_t(pdf.size()) ||
+            std::fflush(stdout) != 0)
+            return refuse("PDFを書き出せませんでした: " + systemReason(errno));
+        return 0;
+    }
     const ui::SheetWriteResult written = ui::writeSheetsPdf(output, pages);
     if (written.outcome != ui::SheetOutcome::Done)
         return refuse("\"" + output + "\" を書けませんでした: " + written.message.toStdString());
