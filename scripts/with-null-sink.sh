@@ -12,7 +12,14 @@ runtime=$(mktemp -d /tmp/fudemaru-pulse.XXXXXX)
 chmod 700 "$runtime"
 stop_server() {
     if [[ -s $runtime/pulse/pid ]]; then
-        kill "$(cat "$runtime/pulse/pid")" 2>/dev/null || true
+        local pid
+        pid=$(cat "$runtime/pulse/pid")
+        kill "$pid" 2>/dev/null || true
+        # It removes its own files as it goes.
+        for _ in $(seq 30); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
     fi
     rm -rf "$runtime"
 }
