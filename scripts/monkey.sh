@@ -37,6 +37,7 @@ echo "monkey: $seconds s, seed $seed, data from $data_dir, display $display"
 cd "$scratch/work"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/monkey/lsan.supp}
 HOME=$scratch/home DISPLAY=$display QT_QPA_PLATFORM=xcb \
     "$root/scripts/with-null-sink.sh" "$build_dir/tests/fudemaru-monkey" "$seconds" "$seed" \
     "$scratch/work" "$data_dir"

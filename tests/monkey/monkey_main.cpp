@@ -176,5 +176,7 @@ int main(int argc, char *argv[]) {
         if (shown++ < 60)
             std::printf("monkey: button %-24s %ld\n", what.c_str(), count);
     std::printf("monkey: %zu different buttons pressed\n", tally.buttons.size());
+    // Before the leak check at exit, which ends the process on a finding.
+    std::fflush(stdout);
     return 0;
 }
