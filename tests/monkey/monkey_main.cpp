@@ -96,7 +96,9 @@ private:
             const QList<QAbstractButton *> buttons = window->findChildren<QAbstractButton *>();
             if (kind < 25 && !buttons.isEmpty()) {
                 QAbstractButton *b = buttons[pick(int(buttons.size()))];
-                if (b->isVisible() && b->isEnabled()) {
+                // The end button mostly spared, so the run reaches the windows behind others.
+                const bool ends = b->text().remove(QChar(0x3000)) == QStringLiteral("終了");
+                if (b->isVisible() && b->isEnabled() && (!ends || pick(10) == 0)) {
                     tally_.actions["button"]++;
                     tally_.buttons[b->text().isEmpty() ? nameOf(b) : b->text().toStdString()]++;
                     QTest::mouseClick(b, Qt::LeftButton);
@@ -124,8 +126,9 @@ private:
             tally_.actions["key"]++;
             QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
             QTest::keyClick(focus, keys[pick(int(std::size(keys)))]);
-        } else if (window != QApplication::activeModalWidget() || pick(2) == 0) {
-            // The close button of the title bar: only a window that takes input gets it.
+        } else if (inputWindows().size() > 1 || pick(10) == 0) {
+            // The close button of the title bar: only a window that takes input gets it, and
+            // the last one seldom, since that ends the program.
             tally_.actions["close"]++;
             window->windowHandle()->close();
         }
