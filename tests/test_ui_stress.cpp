@@ -161,6 +161,14 @@ QDialog *openDialog(const char *className) {
 // since what matters is what happens while their own event loops run.
 class DialogClosingTest : public testing::Test {
 public: // the cases reach into it
+    DialogClosingTest() {
+        // A navigator of an earlier test that ended the program asked every event loop to quit,
+        // and a dialog's loop would return at once; a turn of the application's own loop clears
+        // that, as starting the program does.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
     void openAll() {
         chart = static_cast<ChartScreen *>(navigator.openChart(ChartId::Kanji1, menu));
         button(chart, "山")->click();
