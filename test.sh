@@ -16,4 +16,5 @@ if [[ "${1:-}" == "--sanitize" ]]; then
 fi
 BUILD_DIR=$build_dir "$root/scripts/build.sh" "${cmake_args[@]}"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+# Sound goes through a real (null-sink) PulseAudio server, as it would on a child's machine.
+"$root/scripts/with-null-sink.sh" ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"

@@ -333,8 +333,8 @@ std::uint64_t countAnimationCalls(const StrokeTable &table, const SettingsRecord
     return sink.total;
 }
 
-AnimationResult animate(const StrokeTable &table, const SettingsRecord &settings,
-                        const AnimatorProfile &profile, AnimatorState &state, DrawingList &out) {
+AnimationResult checkAnimationBudget(const StrokeTable &table, const SettingsRecord &settings,
+                                     const AnimatorProfile &profile, const AnimatorState &state) {
     AnimationResult result;
     result.calls = countAnimationCalls(table, settings, profile, state);
     if (result.calls > kMaxCallsPerAnimation) {
@@ -342,8 +342,15 @@ AnimationResult animate(const StrokeTable &table, const SettingsRecord &settings
         result.message = "この文字のデータは大きすぎて描けません。（描画の回数 " +
                          std::to_string(result.calls) + " が上限 " +
                          std::to_string(kMaxCallsPerAnimation) + " を超えています）";
-        return result;
     }
+    return result;
+}
+
+AnimationResult animate(const StrokeTable &table, const SettingsRecord &settings,
+                        const AnimatorProfile &profile, AnimatorState &state, DrawingList &out) {
+    AnimationResult result = checkAnimationBudget(table, settings, profile, state);
+    if (!result.ok)
+        return result;
     ListSink sink{out};
     walk(table, settings, profile, state, sink);
     return result;

@@ -82,6 +82,13 @@ struct AnimationResult {
 std::uint64_t countAnimationCalls(const StrokeTable &table, const SettingsRecord &settings,
                                   const AnimatorProfile &profile, const AnimatorState &state = {});
 
+// Whether one animation of `table` from `state` stays within kMaxCallsPerAnimation: the result
+// holds the count, and the message when it does not. Every consumer of stroke files (the charts,
+// the practice window, the sheets) refuses a table by this one rule.
+AnimationResult checkAnimationBudget(const StrokeTable &table, const SettingsRecord &settings,
+                                     const AnimatorProfile &profile,
+                                     const AnimatorState &state = {});
+
 // Appends the drawing calls of one animation of `table` to `out` and updates `state`. When the
 // animation would exceed kMaxCallsPerAnimation nothing is appended and the result says why.
 AnimationResult animate(const StrokeTable &table, const SettingsRecord &settings,

@@ -3,14 +3,16 @@
 #include "animation/wav_info.h"
 
 #include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QSet>
+#include <QtDebug>
 
+#include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace fudemaru::ui {
 namespace {
@@ -18,12 +20,27 @@ namespace {
 // Enough of the file to reach the "data" chunk behind any descriptive chunks.
 constexpr qint64 kHeaderBytes = 64 * 1024;
 
-std::optional<double> fileDuration(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray header = file.read(kHeaderBytes);
-    return wavDurationSeconds(std::string_view(header.constData(), header.size()));
+// Time the sound server takes, beyond the samples' own length, to play what it was handed.
+constexpr int kServerLatencyMs = 60;
+
+// A file that cannot play is said once in the log, not at every click.
+void tellOnce(const QString &path, const QString &problem) {
+    static QSet<QString> told;
+    if (told.contains(path))
+        return;
+    told.insert(path);
+    qWarning().noquote() << QStringLiteral("音を鳴らせません: %1: %2").arg(path, problem);
+}
+
+QAudioFormat::SampleFormat sampleFormat(int bits) {
+    switch (bits) {
+    case 8:
+        return QAudioFormat::UInt8;
+    case 16:
+        return QAudioFormat::Int16;
+    default:
+        return QAudioFormat::Int32;
+    }
 }
 
 } // namespace
@@ -37,44 +54,105 @@ ReadingPlayer::~ReadingPlayer() {
     stop();
 }
 
+int ReadingPlayer::timeLimitMs(double seconds) {
+    const double limited =
+        std::clamp(std::isfinite(seconds) ? seconds : kMaxWavSeconds, 0.0, kMaxWavSeconds) +
+        kMarginSeconds;
+    return static_cast<int>(std::ceil(limited * 1000));
+}
+
+QString ReadingPlayer::load(const QString &path, QByteArray &samples, WavPcmShape &shape) {
+    QFile file(path);
+    if (!file.exists())
+        return QStringLiteral("ファイルがありません");
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("ファイルを読めません");
+    const QByteArray header = file.read(kHeaderBytes);
+    const WavCheck checked = checkWav(std::string_view(header.constData(), header.size()),
+                                      static_cast<std::uint64_t>(std::max<qint64>(file.size(), 0)));
+    if (!checked.pcm)
+        return QString::fromStdString(checked.problem);
+    const WavPcm &pcm = *checked.pcm;
+    if (!file.seek(static_cast<qint64>(pcm.dataOffset)))
+        return QStringLiteral("ファイルを読めません");
+    samples = file.read(static_cast<qint64>(pcm.dataBytes));
+    // The file may have shrunk since its size was read.
+    if (static_cast<std::uint64_t>(samples.size()) != pcm.dataBytes)
+        return QStringLiteral("ファイルが途中で切れています");
+    shape = {pcm.seconds(), pcm.channels, pcm.sampleRate, pcm.bitsPerSample};
+    return {};
+}
+
 void ReadingPlayer::play(const QString &path) {
     stop();
     active_ = true;
     const unsigned generation = ++generation_;
-    const std::optional<double> duration = fileDuration(path);
-    if (!duration || QMediaDevices::audioOutputs().isEmpty()) {
+    const auto finishSoon = [this, generation] {
         QTimer::singleShot(0, this, [this, generation] { finish(generation); });
-        return;
+    };
+    // The file first, so a bad one is told even on a machine without sound.
+    QByteArray samples;
+    WavPcmShape shape;
+    const QString problem = load(path, samples, shape);
+    if (!problem.isEmpty()) {
+        tellOnce(path, problem);
+        return finishSoon();
     }
-    effect_ = new QSoundEffect(this);
-    connect(effect_, &QSoundEffect::statusChanged, this, [this, generation] {
-        if (generation != generation_ || !effect_)
-            return;
-        if (effect_->status() == QSoundEffect::Error) {
-            finish(generation);
-        } else if (effect_->status() == QSoundEffect::Ready && !started_) {
-            started_ = true;
-            effect_->play();
-        }
-    });
-    connect(effect_, &QSoundEffect::playingChanged, this, [this, generation] {
-        if (generation == generation_ && effect_ && started_ && !effect_->isPlaying())
-            finish(generation);
-    });
-    guard_.start(static_cast<int>(std::ceil((*duration + kMarginSeconds) * 1000)));
-    effect_->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
+        return finishSoon();
+    QAudioFormat format;
+    format.setChannelCount(shape.channels);
+    format.setSampleRate(shape.sampleRate);
+    format.setSampleFormat(sampleFormat(shape.bitsPerSample));
+    buffer_ = new QBuffer(this);
+    buffer_->setData(samples);
+    buffer_->open(QIODevice::ReadOnly);
+    sink_ = new QAudioSink(device, format, this);
+    // Queued, so a sink that gives up inside start() does not end playback inside play().
+    connect(
+        sink_, &QAudioSink::stateChanged, this,
+        [this, generation](QAudio::State state) {
+            if (generation != generation_ || !sink_)
+                return;
+            if (state == QAudio::StoppedState) // the output gave up
+                finish(generation);
+            // Idle: every sample has been handed to the sound server, which may still be
+            // playing the last of them; stopping the sink now would cut the word off.
+            if (state == QAudio::IdleState) {
+                const qint64 left = static_cast<qint64>(lengthMs_) - playing_.elapsed();
+                if (left <= 0)
+                    finish(generation);
+                else
+                    QTimer::singleShot(left + kServerLatencyMs, this,
+                                       [this, generation] { finish(generation); });
+            }
+        },
+        Qt::QueuedConnection);
+    lengthMs_ = static_cast<int>(std::ceil(std::min(shape.seconds, kMaxWavSeconds) * 1000));
+    playing_.start();
+    guard_.start(timeLimitMs(shape.seconds));
+    sink_->start(buffer_);
+    if (sink_ && sink_->error() != QAudio::NoError)
+        finishSoon();
 }
 
 void ReadingPlayer::stop() {
     ++generation_;
     guard_.stop();
-    if (effect_) {
-        effect_->stop();
-        effect_->deleteLater();
-        effect_ = nullptr;
+    if (sink_) {
+        // stop() hands back at once; the sink holds no thread of its own that could be stuck
+        // reading a file, since the samples are already in memory.
+        sink_->disconnect(this);
+        sink_->stop();
+        sink_->deleteLater();
+        sink_ = nullptr;
+    }
+    if (buffer_) {
+        buffer_->deleteLater();
+        buffer_ = nullptr;
     }
     active_ = false;
-    started_ = false;
 }
 
 void ReadingPlayer::finish(unsigned generation) {

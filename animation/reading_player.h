@@ -1,17 +1,29 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-class QSoundEffect;
+class QAudioSink;
+class QBuffer;
 
 namespace fudemaru::ui {
 
-// Plays the spoken reading of a character. Nothing plays when the file is missing or is no
-// WAV file, or when the machine has no audio output; done() then follows at once. Playback
-// never holds the pipeline longer than the file's own length plus a short margin, whatever the
-// audio back end reports.
+// What the audio output is told about the samples.
+struct WavPcmShape {
+    double seconds = 0;
+    int channels = 0;
+    int sampleRate = 0;
+    int bitsPerSample = 0;
+};
+
+// Plays the spoken reading of a character, or a word of praise. The file is checked first
+// (checkWav): one that is missing, no WAV file, cut short or claiming more than it holds is not
+// played, said once in the log, and done() follows at once, as it does when the machine has no
+// audio output. The samples are read here and fed to the audio output from memory, so nothing
+// ever waits for a file or for a decoder's thread. Playback never holds the pipeline longer than
+// the file's own length plus a short margin, whatever the audio back end reports.
 class ReadingPlayer : public QObject {
     Q_OBJECT
 public:
@@ -28,17 +40,25 @@ public:
     // Time allowed beyond the file's own length before playback counts as over, in seconds.
     static constexpr double kMarginSeconds = 0.5;
 
+    // The time limit of a sound lasting `seconds`, in milliseconds: its length and the margin,
+    // never more than the longest sound played allows, whatever the header claims.
+    static int timeLimitMs(double seconds);
+
 signals:
     void done();
 
 private:
     void finish(unsigned generation);
+    // Why the file cannot play, or an empty string once its samples are in `samples`.
+    static QString load(const QString &path, QByteArray &samples, WavPcmShape &shape);
 
-    QSoundEffect *effect_ = nullptr;
+    QAudioSink *sink_ = nullptr;
+    QBuffer *buffer_ = nullptr;
     QTimer guard_;
+    QElapsedTimer playing_; // since the samples started
+    int lengthMs_ = 0;      // the samples' own length
     unsigned generation_ = 0;
     bool active_ = false;
-    bool started_ = false;
 };
 
 } // namespace fudemaru::ui

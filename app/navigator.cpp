@@ -11,6 +11,7 @@
 #include "progress/who_is_writing.h"
 #include "screens/chart_screen.h"
 #include "screens/two_character_screen.h"
+#include "widgets/dialog_loop.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -222,6 +223,11 @@ QWidget *Navigator::openTool(ToolWindow tool) {
 void Navigator::endProgram() {
     if (ended_)
         return;
+    // Deleting the windows under a dialog's loop would pull the dialog from under its caller.
+    if (insideDialogLoop()) {
+        afterDialogLoops(this, [this] { endProgram(); });
+        return;
+    }
     ended_ = true;
     for (const QPointer<QWidget> &window : windows_) {
         if (!window)
@@ -241,6 +247,11 @@ void Navigator::checkLastWindow() {
     checkPending_ = false;
     if (ended_)
         return;
+    if (insideDialogLoop()) {
+        checkPending_ = true;
+        afterDialogLoops(this, [this] { checkLastWindow(); });
+        return;
+    }
     const bool anyVisible =
         std::any_of(windows_.begin(), windows_.end(),
                     [](const QPointer<QWidget> &w) { return w && w->isVisible(); });

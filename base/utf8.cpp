@@ -83,4 +83,21 @@ std::string pathText(const std::filesystem::path &path) {
     return std::string(text.begin(), text.end());
 }
 
+std::string quotableText(std::string_view bytes, std::size_t maxCharacters) {
+    std::string out;
+    std::size_t pos = 0, characters = 0;
+    while (pos < bytes.size()) {
+        if (characters++ == maxCharacters)
+            return out + "…";
+        const std::size_t start = pos;
+        const char32_t c = decodeUtf8At(bytes, pos);
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
+        if (control || (c >= 0xD800 && c < 0xE000))
+            out += "\xEF\xBF\xBD";
+        else
+            out.append(bytes.substr(start, pos - start));
+    }
+    return out;
+}
+
 } // namespace fudemaru

@@ -21,6 +21,11 @@ char32_t singleCodePoint(std::string_view utf8Text);
 // The UTF-8 bytes of one code point (0 to 0x10FFFF).
 std::string utf8(char32_t codePoint);
 
+// A piece of a file's bytes fit to quote in a message: at most `maxCharacters` characters (then
+// "…"), every byte that is not valid UTF-8 and every control character shown as "�", so
+// neither garbage nor terminal controls reach the user.
+std::string quotableText(std::string_view bytes, std::size_t maxCharacters = 20);
+
 // A path from a UTF-8 name, whatever the locale says; and back.
 std::filesystem::path utf8Path(std::string_view utf8Text);
 std::string pathText(const std::filesystem::path &path);

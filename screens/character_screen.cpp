@@ -1,5 +1,6 @@
 #include "screens/character_screen.h"
 
+#include "widgets/dialog_loop.h"
 #include "widgets/form_widgets.h"
 
 #include <QCloseEvent>
@@ -11,6 +12,20 @@
 #include <utility>
 
 namespace fudemaru::ui {
+namespace {
+
+// Runs `then` once the dialog loops have returned; asked again while `waiting`, nothing more.
+// `waiting` lives in `screen`, which the wait does not outlive.
+void onceAfterDialogLoops(QObject *screen, bool &waiting, std::function<void()> then) {
+    if (std::exchange(waiting, true))
+        return;
+    afterDialogLoops(screen, [&waiting, then = std::move(then)] {
+        waiting = false;
+        then();
+    });
+}
+
+} // namespace
 
 CharacterScreen::CharacterScreen(std::filesystem::path workDir, const char *objectName,
                                  const char *caption, QWidget *parent)
@@ -42,7 +57,7 @@ QPushButton *CharacterScreen::addButton(const char *name, const QString &caption
 void CharacterScreen::request(std::function<void()> action) {
     if (closing_)
         return;
-    if (running_) {
+    if (running_ || held_) {
         queue_.push_back(std::move(action));
         return;
     }
@@ -59,8 +74,18 @@ void CharacterScreen::play(PipelineResult result) {
 void CharacterScreen::pipelineEnded() {
     running_ = false;
     emit pipelineFinished();
+    runQueue();
+}
+
+void CharacterScreen::runQueue() {
+    // A drawing may end while a dialog of another window waits for its answer; a queued click
+    // that closed this screen there would delete that dialog under its own loop.
+    if (!queue_.empty() && insideDialogLoop()) {
+        onceAfterDialogLoops(this, held_, [this] { runQueue(); });
+        return;
+    }
     // A queued click may start the next pipeline or leave the screen; either ends this loop.
-    while (!running_ && !closing_ && !queue_.empty()) {
+    while (!running_ && !held_ && !closing_ && !queue_.empty()) {
         std::function<void()> next = std::move(queue_.front());
         queue_.pop_front();
         next();
@@ -103,6 +128,13 @@ bool CharacterScreen::tell(const QString &title, const QString &text) {
 }
 
 void CharacterScreen::closeEvent(QCloseEvent *event) {
+    // Closing deletes this screen and the windows it owns; under a dialog's loop that would pull
+    // the dialog from under its caller, so the close waits until the dialog has returned.
+    if (insideDialogLoop()) {
+        event->ignore();
+        onceAfterDialogLoops(this, closeWaiting_, [this] { close(); });
+        return;
+    }
     closing_ = true;
     player_.stop();
     queue_.clear();

@@ -77,6 +77,8 @@ protected:
 
 private:
     void pipelineEnded();
+    // Runs the waiting clicks in order, unless a dialog's loop is running: then they wait for it.
+    void runQueue();
 
     std::filesystem::path workDir_;
 
@@ -87,6 +89,8 @@ private:
     QString settingsProblem_; // last malformed-settings message read
     bool settingsProblemTold_ = true;
     bool running_ = false;
+    bool held_ = false;         // clicks wait for a dialog loop to return
+    bool closeWaiting_ = false; // a close asked for under a dialog loop
     bool closing_ = false;
     int telling_ = 0; // messages open, one inside another at most while a pipeline ends
 };

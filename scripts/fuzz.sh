@@ -14,7 +14,7 @@ cmake --build "$build_dir" -j "$(nproc)" >/dev/null
 
 status=0
 for target in stroke_reader settings_reader chosen_reader click_pipeline written_strokes \
-    wav_header; do
+    wav_header readings_reader; do
     work=$(mktemp -d)
     cp -r "$root/tests/fuzz/corpus/$target/." "$work/"
     artifacts=$root/tests/fuzz/regressions/$target/

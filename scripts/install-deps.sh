@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     fonts-ipafont-gothic fonts-kouzan-mouhitsu
     open-jtalk open-jtalk-mecab-naist-jdic kanjidic-xml zlib1g-dev
-    poppler-utils
+    poppler-utils pulseaudio xvfb
     dpkg-dev file desktop-file-utils appstream
 )
 # Node.js with npm may come from elsewhere; only ask Debian for it when it is missing.

@@ -2,6 +2,7 @@
 
 #include "screens/charts.h"
 #include "sheets/sheet_source.h"
+#include "widgets/dialog_loop.h"
 #include "widgets/ui_common.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPageLayout>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
@@ -90,18 +92,27 @@ SheetOutcome
 SheetPrintWindow::withProgress(const std::function<SheetOutcome(const SheetProgress &)> &work) {
     if (pages_.size() < 2)
         return work({});
-    QProgressDialog progress(QStringLiteral("プリントを作っています…"), QStringLiteral("やめる"), 0,
-                             int(pages_.size()), this);
-    progress.setObjectName(QStringLiteral("sheetProgress"));
-    progress.setWindowTitle(kMessageTitle);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setValue(0);
-    return work([&progress](int done, int) {
-        progress.setValue(done);
+    // On the heap and watched: the loop it turns runs other windows' events, and should this
+    // window go meanwhile the work stops instead of touching it.
+    const QPointer<SheetPrintWindow> self(this);
+    const QPointer<QProgressDialog> progress =
+        new QProgressDialog(QStringLiteral("プリントを作っています…"), QStringLiteral("やめる"), 0,
+                            int(pages_.size()), this);
+    progress->setObjectName(QStringLiteral("sheetProgress"));
+    progress->setWindowTitle(kMessageTitle);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    progress->setValue(0);
+    const DialogLoopScope loop;
+    const SheetOutcome outcome = work([&self, &progress](int done, int) {
+        if (!self || !progress)
+            return false;
+        progress->setValue(done);
         QCoreApplication::processEvents();
-        return !progress.wasCanceled();
+        return self && progress && !progress->wasCanceled();
     });
+    delete progress.data();
+    return outcome;
 }
 
 void SheetPrintWindow::offerPicking(ScreenId screen, std::vector<std::string> characters,
@@ -207,25 +218,36 @@ bool SheetPrintWindow::printOn(QPrinter &printer) {
 }
 
 void SheetPrintWindow::askAndSave() {
+    // Opened without a loop of its own: closing the chart meanwhile takes the dialog along.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("PDFで保存"),
-        QDir(folder).filePath(fileStem_ + QStringLiteral(".pdf")), QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
-    saveAs(path);
+    auto *dialog = new QFileDialog(this, QStringLiteral("PDFで保存"),
+                                   QDir(folder).filePath(fileStem_ + QStringLiteral(".pdf")),
+                                   QStringLiteral("PDF (*.pdf)"));
+    dialog->setObjectName(QStringLiteral("saveDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](QString path) {
+        if (path.isEmpty())
+            return;
+        if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+            path += QStringLiteral(".pdf");
+        // After the dialog has gone, so a message about the save does not open inside it.
+        QTimer::singleShot(0, this, [this, path] { saveAs(path); });
+    });
+    dialog->open();
 }
 
 void SheetPrintWindow::askAndPrint() {
-    QPrintDialog dialog(&printer_, this);
-    dialog.setWindowTitle(QStringLiteral("印刷"));
-    dialog.setMinMax(1, int(pages_.size()));
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    if (dialog.exec() == QDialog::Accepted)
-        printOn(printer_);
+    auto *dialog = new QPrintDialog(&printer_, this);
+    dialog->setObjectName(QStringLiteral("printDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("印刷"));
+    dialog->setMinMax(1, int(pages_.size()));
+    dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
+    connect(dialog, &QDialog::accepted, this,
+            [this] { QTimer::singleShot(0, this, [this] { printOn(printer_); }); });
+    dialog->open();
 }
 
 SheetPrintWindow *openSheetPrinting(ScreenId screen, const std::vector<std::string> &characters,

@@ -1,5 +1,6 @@
 #include "sheets/sheet_source.h"
 
+#include "animation/animator.h"
 #include "base/atomic_file.h"
 #include "base/utf8.h"
 #include "screens/charts.h"
@@ -46,13 +47,45 @@ std::vector<std::string> chartReadingOrder(ChartId chart) {
     return order;
 }
 
+bool isCombiningMark(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+           (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+           (c >= 0xFE20 && c <= 0xFE2F) || c == 0x3099 || c == 0x309A;
+}
+
 } // namespace
 
+std::string boundedReading(std::string_view reading) {
+    std::string out;
+    std::size_t characters = 0;
+    int marks = 0;
+    std::size_t pos = 0;
+    while (pos < reading.size()) {
+        const std::size_t start = pos;
+        const char32_t c = decodeUtf8At(reading, pos);
+        if (isCombiningMark(c)) {
+            // Marks stack upwards: a pile of them would reach over the page's heading.
+            if (++marks > kMaxMarksPerCharacter)
+                continue;
+        } else {
+            marks = 0;
+            if (++characters > kMaxReadingCharacters)
+                return out + "…";
+        }
+        out.append(reading.substr(start, pos - start));
+    }
+    return out;
+}
+
 ReadingTable readReadingTable(const std::filesystem::path &path) {
-    ReadingTable table;
     std::string text;
     if (!readWholeFile(path, text))
-        return table;
+        return {};
+    return parseReadingTable(text);
+}
+
+ReadingTable parseReadingTable(std::string_view text) {
+    ReadingTable table;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -87,6 +120,15 @@ SheetCharacterResult loadSheetCharacter(const ScreenProfile &screen,
     const AnimatorProfile &animator = *screen.animator;
     if (screen.fit)
         fitGlyph(table, animator.width, animator.height, *screen.fit);
+    // What the chart would refuse to draw is not printed either. Sheets do not read the user's
+    // settings, so the chart is asked as it starts without a settings file.
+    if (const AnimationResult budget = checkAnimationBudget(table, SettingsRecord{}, animator);
+        !budget.ok) {
+        result.ok = false;
+        result.message = "「" + std::string(character) + "」のプリントは作れません。" + path +
+                         ": " + budget.message;
+        return result;
+    }
 
     SheetCharacter &sheet = result.character;
     sheet.character = std::string(character);
@@ -97,7 +139,7 @@ SheetCharacterResult loadSheetCharacter(const ScreenProfile &screen,
     sheet.span = sheet.semiCursive ? kSemiCursiveSpan : kBlockPrintSpan;
     if (const auto found = readings.find(sheet.character);
         found != readings.end() && found->second != sheet.character)
-        sheet.reading = found->second;
+        sheet.reading = boundedReading(found->second);
     if (const int grade = schoolGrade(sheet.character); grade != 0) {
         SchoolReadings school = schoolReadings(joyoTable(), sheet.character, grade);
         sheet.onReadings = std::move(school.on);

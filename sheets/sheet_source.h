@@ -16,10 +16,18 @@ namespace fudemaru {
 inline constexpr char kReadingsFile[] = "DATA/readings.tsv";
 using ReadingTable = std::map<std::string, std::string>;
 
+// A reading as a sheet prints it: at most kMaxReadingCharacters characters (then "…") and
+// kMaxMarksPerCharacter combining marks on any one of them; a reading file may hold anything.
+inline constexpr std::size_t kMaxReadingCharacters = 40;
+inline constexpr int kMaxMarksPerCharacter = 2;
+std::string boundedReading(std::string_view reading);
+
 // Reads a readings file. A missing or unreadable file gives an empty table (the sheets then print
 // no readings); lines without a tab, blank lines and a carriage return at a line's end are
 // skipped, and the first line for a character counts.
 ReadingTable readReadingTable(const std::filesystem::path &path);
+// The same from the file's bytes.
+ReadingTable parseReadingTable(std::string_view text);
 
 // One character ready to be laid out: its strokes in canvas units (twips) as the screen draws
 // them, and the square of the canvas that a box of the sheet shows.

@@ -1,6 +1,7 @@
 #include "strokes/stroke_file.h"
 
 #include "base/atomic_file.h"
+#include "base/utf8.h"
 
 #include <charconv>
 #include <optional>
@@ -107,8 +108,8 @@ StrokeLoadResult parseStrokeText(std::string_view text, StrokeTable &table,
         }
         const auto value = toInt32(*field);
         if (!value) {
-            problem = std::to_string(reader.index()) + " 番目の値「" +
-                      std::string(field->substr(0, 20)) + "」が 32 ビットの整数ではありません";
+            problem = std::to_string(reader.index()) + " 番目の値「" + quotableText(*field, 20) +
+                      "」が 32 ビットの整数ではありません";
             return false;
         }
         out = *value;

@@ -492,11 +492,77 @@ TEST(WavInfo, DurationFromTheHeader) {
         {"not RIFF", "RIFX" + wavHeader(32000, 16000).substr(4), std::nullopt},
         {"not WAVE", wavHeader(32000, 16000).replace(8, 4, "AVI "), std::nullopt},
         {"cut before the data chunk", wavHeader(32000, 16000).substr(0, 40), std::nullopt},
+        // The byte rate lies past the end: read without the bounds check, it overflows the heap.
+        {"cut inside fmt (22 bytes)", wavHeader(32000, 16000).substr(0, 22), std::nullopt},
         {"no byte rate", wavHeader(0, 16000), std::nullopt},
         {"empty", "", std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(wavDurationSeconds(c.bytes), c.seconds);
+    }
+}
+
+// A WAV file as the readings builder writes it, or spoiled in one of the ways a file can be.
+TEST(WavInfo, AFileIsPlayedOnlyWhenItHoldsWhatItsHeaderPromises) {
+    using test::wavHeader;
+    const std::string header = wavHeader(32000, 16000); // 16 kHz mono, 0.5 s
+    const std::string whole = header + std::string(16000, '\x10');
+    std::string lying = whole;
+    lying[29] = '\x7C'; // byte rate 31,744 against 16,000 frames a second of 2 bytes
+    std::string floating = whole;
+    floating[20] = '\x03';
+    std::string stereo8 = whole; // 8-bit stereo at 16 kHz: the same 32,000 bytes a second
+    stereo8[22] = '\x02', stereo8[34] = '\x08';
+    struct Case {
+        const char *what;
+        std::string bytes;
+        std::optional<double> seconds; // nothing: refused
+        const char *problem;
+    };
+    const Case cases[] = {
+        {"whole", whole, 0.5, ""},
+        {"8-bit stereo", stereo8, 0.5, ""},
+        {"odd data length: whole frames only", wavHeader(32000, 16001) + std::string(16001, 'x'),
+         0.5, ""},
+        {"a descriptive chunk before the data",
+         wavHeader(32000, 320, "LIST" + std::string("\x03\0\0\0abc\0", 8)) + std::string(320, 'x'),
+         0.01, ""},
+        {"the header alone (44 bytes)", header, std::nullopt, "切れて"},
+        {"1,000 bytes", whole.substr(0, 1000), std::nullopt, "切れて"},
+        {"half of it", whole.substr(0, whole.size() / 2), std::nullopt, "切れて"},
+        {"99 % of it", whole.substr(0, whole.size() * 99 / 100), std::nullopt, "切れて"},
+        {"claims 100 s", wavHeader(32000, 3200000) + std::string(1000, 'x'), std::nullopt,
+         "切れて"},
+        {"claims 2^32 - 1 bytes (37 hours at this rate)", wavHeader(32000, 0xFFFFFFFFu),
+         std::nullopt, "切れて"},
+        {"31 s, all there", wavHeader(32000, 31 * 32000) + std::string(31 * 32000, 'x'),
+         std::nullopt, "長すぎ"},
+        {"cut inside fmt (22 bytes)", whole.substr(0, 22), std::nullopt, "fmt"},
+        {"cut inside fmt (35 bytes)", whole.substr(0, 35), std::nullopt, "fmt"},
+        {"byte rate that disagrees", lying, std::nullopt, "食い違"},
+        {"floating-point samples", floating, std::nullopt, "圧縮"},
+        {"data before fmt", "RIFF" + std::string(4, '\0') + "WAVEdata" + std::string(4, '\0'),
+         std::nullopt, "fmt"},
+        {"no data chunk", header.substr(0, 36), std::nullopt, "data"},
+        {"not RIFF", "RIFX" + whole.substr(4), std::nullopt, "WAV"},
+        {"empty", "", std::nullopt, "WAV"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Only the head of a file is read, and the rest judged by its size.
+        const std::string_view head = std::string_view(c.bytes).substr(0, 64 * 1024);
+        const WavCheck checked = checkWav(head, c.bytes.size());
+        ASSERT_EQ(checked.pcm.has_value(), c.seconds.has_value()) << checked.problem;
+        if (checked.pcm) {
+            EXPECT_DOUBLE_EQ(checked.pcm->seconds(), *c.seconds);
+            EXPECT_LE(checked.pcm->dataOffset + checked.pcm->dataBytes, c.bytes.size());
+            EXPECT_EQ(checked.pcm->dataBytes %
+                          static_cast<std::uint64_t>(checked.pcm->channels *
+                                                     checked.pcm->bitsPerSample / 8),
+                      0u);
+        } else {
+            EXPECT_NE(checked.problem.find(c.problem), std::string::npos) << checked.problem;
+        }
     }
 }

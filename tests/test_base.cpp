@@ -1,9 +1,19 @@
+#include "base/atomic_file.h"
 #include "base/geometry.h"
 #include "base/utf8.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace fudemaru;
@@ -98,3 +108,179 @@ TEST(Geometry, ResamplesEvenlyKeepingTheEndsWhateverThePoints) {
 
 } // namespace
 } // namespace fudemaru
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contentsOf(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Names in `folder` that start with ".", the writer's temporary files among them.
+std::vector<std::string> hiddenIn(const fs::path &folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().front() == '.')
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// The id of a process that has run and ended.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+} // namespace
+
+// What lies at the path decides what the writer does: it writes files and through links, refuses
+// everything else with words of its own, and leaves no temporary file either way.
+TEST(AtomicFile, WritesFilesAndThroughLinksAndRefusesWhatIsNoFile) {
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char *what;
+        std::function<void(const fs::path &dir)> make; // puts something at dir/"x"
+        bool writes;
+        const char *reason; // part of the message when refused
+        fs::path written;   // relative to dir: where the new bytes must be
+    };
+    const Case cases[] = {
+        {"nothing there", [](const fs::path &) {}, true, "", "x"},
+        {"a regular file", [](const fs::path &d) { std::ofstream(d / "x") << "old"; }, true, "",
+         "x"},
+        {"a link to a file",
+         [](const fs::path &d) {
+             std::ofstream(d / "target") << "old";
+             fs::create_symlink("target", d / "x");
+         },
+         true, "", "target"},
+        {"a link to a link to a file in another folder",
+         [](const fs::path &d) {
+             fs::create_directory(d / "sub");
+             std::ofstream(d / "sub" / "target") << "old";
+             fs::create_symlink(d / "sub" / "target", d / "middle");
+             fs::create_symlink("middle", d / "x");
+         },
+         true, "", "sub/target"},
+        {"a link to nothing yet", [](const fs::path &d) { fs::create_symlink("target", d / "x"); },
+         true, "", "target"},
+        {"a link to itself", [](const fs::path &d) { fs::create_symlink("x", d / "x"); }, false,
+         "循環", ""},
+        {"a folder", [](const fs::path &d) { fs::create_directory(d / "x"); }, false, "フォルダー",
+         ""},
+        {"a FIFO", [](const fs::path &d) { ASSERT_EQ(::mkfifo((d / "x").c_str(), 0600), 0); },
+         false, "ふつうのファイルではありません", ""},
+        {"a link to a FIFO",
+         [](const fs::path &d) {
+             ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+             fs::create_symlink("fifo", d / "x");
+         },
+         false, "ふつうのファイルではありません", ""},
+        {"a read-only file",
+         [](const fs::path &d) {
+             std::ofstream(d / "x") << "old";
+             fs::permissions(d / "x", fs::perms::owner_read | fs::perms::group_read);
+         },
+         // The superuser may write any file; the writer refuses only what the system would.
+         root, "書きこみが禁止", "x"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::TempDir dir("atomic");
+        c.make(dir.path());
+        const auto before = fs::symlink_status(dir.path() / "x").type();
+        const std::string reason = replaceFileAtomically(dir.path() / "x", "new bytes");
+        EXPECT_EQ(reason.empty(), c.writes) << reason;
+        if (c.writes) {
+            EXPECT_EQ(contentsOf(dir.path() / c.written), "new bytes");
+            // A link stays a link.
+            EXPECT_EQ(fs::symlink_status(dir.path() / "x").type(),
+                      before == fs::file_type::not_found ? fs::file_type::regular : before);
+        } else {
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+            EXPECT_EQ(fs::symlink_status(dir.path() / "x").type(), before) << "left alone";
+        }
+        EXPECT_TRUE(hiddenIn(dir.path()).empty()) << "no temporary file left";
+    }
+}
+
+TEST(AtomicFile, KeepsTheFilesPermissions) {
+    for (const fs::perms mode :
+         {fs::perms::owner_read | fs::perms::owner_write,
+          fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const test::TempDir dir("atomic");
+        std::ofstream(dir.path() / "設定.dat") << "old";
+        fs::permissions(dir.path() / "設定.dat", mode);
+        ASSERT_EQ(replaceFileAtomically(dir.path() / "設定.dat", "new"), "");
+        EXPECT_EQ(fs::status(dir.path() / "設定.dat").permissions(), mode);
+        EXPECT_EQ(contentsOf(dir.path() / "設定.dat"), "new");
+    }
+}
+
+// A write killed between writing and renaming leaves its temporary file; the next write of the
+// same file removes it, unless the process that made it still runs.
+TEST(AtomicFile, RemovesTemporaryFilesOfProcessesThatNoLongerRun) {
+    const test::TempDir dir("atomic");
+    const std::string dead = std::to_string(endedProcess());
+    const std::string alive = std::to_string(::getppid());
+    const std::vector<std::string> stale{".設定.dat.tmp" + dead, ".設定.dat.tmp" + dead + "-3"};
+    const std::vector<std::string> kept{".設定.dat.tmp" + alive, ".設定.dat.tmpx",
+                                        ".other.dat.tmp" + dead, ".設定.dat.tmp" + dead + "x"};
+    for (const std::string &name : stale)
+        std::ofstream(dir.path() / name) << std::string(1000, 'x');
+    for (const std::string &name : kept)
+        std::ofstream(dir.path() / name) << "x";
+    ASSERT_EQ(replaceFileAtomically(dir.path() / "設定.dat", "new"), "");
+    for (const std::string &name : stale)
+        EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+    for (const std::string &name : kept)
+        EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+}
+
+// Reasons reach the user's messages: Japanese words, never the system's text alone.
+TEST(AtomicFile, SystemReasonsAreInJapanese) {
+    for (const int error : {EACCES, EROFS, ENOSPC, ENOENT, EISDIR, ENAMETOOLONG, ELOOP, EIO, EMFILE,
+                            EBUSY, EXDEV, EINVAL, EOVERFLOW}) {
+        SCOPED_TRACE(error);
+        const std::string reason = systemReason(error);
+        ASSERT_FALSE(reason.empty());
+        EXPECT_GE(static_cast<unsigned char>(reason[0]), 0xE3u) << reason; // a kana or kanji
+        const std::string english = std::strerror(error);
+        const std::size_t at = reason.find(english);
+        if (at != std::string::npos) {
+            EXPECT_TRUE(at > 0 && reason[at - 1] == '(') << "English only in parentheses";
+        }
+    }
+}
+
+// What a message quotes of a file: its own characters, never its raw bytes or controls.
+TEST(Utf8, QuotedBytesAreCharactersOnlyAndShort) {
+    const struct {
+        const char *what;
+        std::string bytes;
+        std::string quoted;
+    } cases[] = {
+        {"plain", "12a", "12a"},
+        {"Japanese", "山川", "山川"},
+        {"a stray byte and a cut-off character",
+         "1\xFF"
+         "2\xE5\xB1",
+         "1\xEF\xBF\xBD"
+         "2\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"controls", std::string("a\0b\x1B[2J\x7F", 8),
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD[2J\xEF\xBF\xBD"},
+        {"long", std::string(30, 'x'), std::string(20, 'x') + "…"},
+        {"exactly twenty", std::string(20, 'x'), std::string(20, 'x')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(quotableText(c.bytes), c.quoted);
+    }
+}

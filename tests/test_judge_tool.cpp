@@ -20,10 +20,14 @@ struct Output {
     int status = -1;
 };
 
-Output runJudge(const fs::path &folder, const std::string &args, const std::string &input) {
+// Runs the tool in `folder` on `input`, or on the file `from` (a device) when one is given; an
+// input that would keep the tool reading for good ends it after 60 s (status 124).
+Output runJudge(const fs::path &folder, const std::string &args, const std::string &input,
+                const std::string &from = "input.txt") {
     std::ofstream(folder / "input.txt", std::ios::binary) << input;
-    const std::string command = "cd '" + folder.string() + "' && '" FUDEMARU_JUDGE_TOOL "' " +
-                                args + " < input.txt 2>/dev/null";
+    const std::string command = "cd '" + folder.string() +
+                                "' && timeout 60 '" FUDEMARU_JUDGE_TOOL "' " + args + " < '" +
+                                from + "' 2>/dev/null";
     Output out;
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -96,6 +100,11 @@ TEST_F(JudgeTool, BadInputIsAnErrorLineAndStatusTwo) {
         ASSERT_EQ(out.lines.size(), c.verdictsBefore + 1);
         EXPECT_EQ(out.lines.back().rfind(c.error, 0), 0u) << out.lines.back();
     }
+    // A line that never ends is refused once it is too long, without waiting for its newline.
+    const Output endless = runJudge(dir_.path(), "kanji1 山", "", "/dev/zero");
+    EXPECT_EQ(endless.status, 2);
+    ASSERT_EQ(endless.lines.size(), 1u);
+    EXPECT_EQ(endless.lines.back().rfind("error line 1: line too long", 0), 0u);
     for (const char *args : {"", "two", "kanji3 山", "kanji1"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(runJudge(dir_.path(), args, "").status, 2);

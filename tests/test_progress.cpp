@@ -142,17 +142,19 @@ TEST(CardLayout, EveryChartFitsOnePageInSquaresThatDoNotOverlap) {
             const double order = box.top * 1000 + box.left;
             EXPECT_GT(order, last);
             last = order;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_FALSE(box.left < card.bands[i - 1].model.right() - 1e-9 &&
                              box.top < card.bands[i - 1].model.bottom() - 1e-9 &&
                              box.top >= card.bands[i - 1].model.top - 1e-9);
+            }
             // Below the heading and its two lines.
             EXPECT_GE(box.top, 40);
         }
         // The grid uses the room it has: a chart's cells cover most of the page below the head.
         const double cell = card.bands[0].model.width;
-        if (n >= 46)
+        if (n >= 46) {
             EXPECT_GT(cell * cell * double(n), 0.6 * 190 * 241);
+        }
     }
 }
 

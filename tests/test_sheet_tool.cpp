@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using fudemaru::test::TempDir;
@@ -71,7 +72,11 @@ TEST_F(SheetTool, RefusedCharactersAreNamedAndNoFileIsWritten) {
         {"hiragana -o out.pdf", "「い」"},       // the whole chart, い first missing
         {"gyosho-katakana ア カ -o out.pdf", "「カ」"},
         {"two -o out.pdf", "登録"}, // nothing chosen yet
+        // Strokes the chart refuses to draw as too big are not printed either.
+        {"hiragana あ お -o out.pdf", "大きすぎて"},
     };
+    std::ofstream(dir.path() / "DATA" / "お.mem", std::ios::binary)
+        << "\"お\"\r\n0,-2000000000,-2000000000,2000000000,2000000000,1,0,0,0,0,0\r\n0,99999\r\n";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args);
         const ToolRun run = runSheet(dir.path(), c.args);
@@ -79,6 +84,32 @@ TEST_F(SheetTool, RefusedCharactersAreNamedAndNoFileIsWritten) {
         EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(dir.path() / "out.pdf"));
     }
+}
+
+// "-o -" sends the PDF down a pipe; anything else that is not a regular file is left alone.
+TEST_F(SheetTool, WritesToStandardOutputAndRefusesWhatIsNoFile) {
+    const ToolRun piped = runSheet(dir.path(), "kanji1 山 -o - | head -c 5; echo");
+    EXPECT_EQ(piped.output, "%PDF-\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "-"));
+
+    ASSERT_EQ(mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+    fs::create_directory(dir.path() / "folder.pdf");
+    const struct {
+        const char *args;
+        const char *reason;
+    } cases[] = {
+        {"kanji1 山 -o pipe", "ふつうのファイルではありません"},
+        {"kanji1 山 -o folder.pdf", "フォルダーがあります"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::size_t before = filesIn(dir.path());
+        const ToolRun run = runSheet(dir.path(), c.args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+        EXPECT_EQ(filesIn(dir.path()), before);
+    }
+    EXPECT_EQ(fs::status(dir.path() / "pipe").type(), fs::file_type::fifo);
 }
 
 TEST_F(SheetTool, AFailedWriteLeavesNothingAndSaysWhy) {

@@ -105,6 +105,37 @@ TEST(SheetReadings, OneLinePerCharacterFromASmallFile) {
     EXPECT_TRUE(readReadingTable(FUDEMARU_TEST_DATA "/sheets/none.tsv").empty());
 }
 
+// A readings file may hold anything: a reading fits one line and stays below the page's heading.
+TEST(SheetReadings, LongReadingsEndInAnEllipsisAndMarksDoNotPileUp) {
+    std::string tenThousand;
+    for (int i = 0; i < 10000; ++i)
+        tenThousand += "あ";
+    std::string forty;
+    for (int i = 0; i < 40; ++i)
+        forty += "か";
+    const std::string acute = "\xCC\x81"; // U+0301
+    std::string piled = "a";
+    for (int i = 0; i < 500; ++i)
+        piled += acute;
+    const struct {
+        const char *what;
+        std::string reading;
+        std::string printed;
+    } cases[] = {
+        {"an ordinary reading", "やま、サン", "やま、サン"},
+        {"forty characters, the most that fit", forty, forty},
+        {"ten thousand characters", tenThousand, tenThousand.substr(0, 40 * 3) + "…"},
+        {"one more than fits", forty + "か", forty + "…"},
+        {"500 combining marks", piled + "b", "a" + acute + acute + "b"},
+        {"voiced sound marks as combining marks", "か\xE3\x82\x99き", "か\xE3\x82\x99き"},
+        {"empty", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(boundedReading(c.reading), c.printed);
+    }
+}
+
 TEST(SheetReadings, TheSheetPrintsTheReadingWhenTheFileHasOne) {
     TempDir dir;
     fs::copy(FUDEMARU_TEST_DATA "/ui/DATA", dir.path() / "DATA", fs::copy_options::recursive);

@@ -1,12 +1,18 @@
 #include "animation/canvas_widget.h"
 #include "animation/drawing_player.h"
+#include "animation/reading_player.h"
 
 #include "test_support.h"
 #include "ui_test_support.h"
 
+#include <QAudioDevice>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMediaDevices>
 #include <QTimer>
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -128,5 +134,113 @@ TEST(Player, ReadingThatCannotPlayHoldsNothingUp) {
         // No longer than the file's own length and the margin, whatever the machine has.
         ASSERT_TRUE(waitFor([&] { return finished; }, 2000));
         EXPECT_EQ(canvas.colourAt(3000, 3100), QColor(0, 0, 192));
+    }
+}
+
+namespace {
+
+// Warnings the program writes to the log while a test runs.
+QStringList &loggedWarnings() {
+    static QStringList warnings;
+    return warnings;
+}
+
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &text) {
+    if (type == QtWarningMsg)
+        loggedWarnings() << text;
+}
+
+} // namespace
+
+// Played through whatever audio output the machine has: none on a bare machine, PulseAudio's
+// null sink where the test command starts one. Either way a file that cannot play is refused
+// before it plays, said once in the log, and nothing waits on it.
+TEST(Player, SoundFilesThatCannotPlayAreToldOnceAndFreezeNothing) {
+    const bool device = !QMediaDevices::audioOutputs().isEmpty();
+    RecordProperty("audio_output", device ? "yes" : "none");
+    const test::WorkDir dir;
+    const std::string header = wavHeader(32000, 9600); // 0.3 s
+    const std::string whole = header + std::string(9600, '\0');
+    struct Case {
+        const char *name;
+        std::string bytes;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"whole.wav", whole, true},
+        {"header-only.wav", header, false},
+        {"thousand.wav", whole.substr(0, 1000), false},
+        {"half.wav", whole.substr(0, whole.size() / 2), false},
+        {"most.wav", whole.substr(0, whole.size() * 99 / 100), false},
+        {"claims-100s.wav", wavHeader(32000, 3200000) + std::string(9600, '\0'), false},
+        {"claims-37h.wav", wavHeader(32000, 0xFFFFFFFFu) + std::string(9600, '\0'), false},
+        {"cut-in-fmt.wav", whole.substr(0, 22), false},
+    };
+    loggedWarnings().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    // The event loop must keep turning whatever plays: a tick every 20 ms, the longest gap kept.
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestGap = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    ticker.start(20);
+    for (int round = 0; round < 2; ++round)
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (round ? " again" : ""));
+            dir.write(c.name, c.bytes);
+            QElapsedTimer clock;
+            clock.start();
+            {
+                ReadingPlayer player;
+                bool done = false;
+                QObject::connect(&player, &ReadingPlayer::done, [&] { done = true; });
+                player.play(QString::fromStdString((dir.path() / c.name).string()));
+                EXPECT_FALSE(done) << "done() comes from the event loop";
+                ASSERT_TRUE(waitFor([&] { return done; }, 3000));
+                const qint64 took = clock.elapsed();
+                if (c.plays && device) {
+                    EXPECT_GE(took, 250) << "the samples were played, not skipped";
+                }
+                EXPECT_LE(took, c.plays ? 1300 : 1000);
+                clock.restart();
+            }
+            EXPECT_LE(clock.elapsed(), 1000) << "the player went away at once";
+        }
+    // A reading stopped in the middle goes away at once too.
+    {
+        ReadingPlayer player;
+        player.play(QString::fromStdString((dir.path() / "whole.wav").string()));
+        test::settle();
+        QElapsedTimer clock;
+        clock.start();
+        player.stop();
+        EXPECT_LE(clock.elapsed(), 1000);
+    }
+    test::settle();
+    qInstallMessageHandler(previous);
+    EXPECT_LE(longestGap, 1000);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        const qsizetype told = std::count_if(loggedWarnings().begin(), loggedWarnings().end(),
+                                             [&](const QString &w) { return w.contains(name); });
+        EXPECT_EQ(told, c.plays ? 0 : 1) << loggedWarnings().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST(Player, TheTimeLimitIsTheSoundsLengthAndAMarginCapped) {
+    const struct {
+        double seconds;
+        int ms;
+    } cases[] = {
+        {0.5, 1000},       {0, 500},       {-3, 500}, {30, 30500},
+        {100, 30500},      {2.2e6, 30500}, // 25 days: past what an int of milliseconds holds
+        {INFINITY, 30500}, {NAN, 30500},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(ReadingPlayer::timeLimitMs(c.seconds), c.ms);
     }
 }

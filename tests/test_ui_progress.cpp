@@ -180,8 +180,9 @@ TEST_F(ProgressTest, StampsFollowEachChildsFinishes) {
             EXPECT_TRUE(store.stamps(ids[child], ChartId::Kanji1).empty());
         }
         const auto mine = store.progress(ids[0], ChartId::Hiragana);
-        if (c.firstCleanDay)
+        if (c.firstCleanDay) {
             EXPECT_EQ(mine.at("あ").firstClean, QDate(2025, 12, c.firstCleanDay));
+        }
     }
 }
 
@@ -569,9 +570,10 @@ TEST_F(ProgressWindowTest, TheMainMenuOpensTheCardAndTheChildrensWindow) {
         EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << name;
         for (QWidget *other :
              b->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (other != b)
+            if (other != b) {
                 EXPECT_FALSE(other->geometry().intersects(b->geometry()))
                     << name << " / " << other->objectName().toStdString();
+            }
     }
 }
 

@@ -2,14 +2,23 @@
 // character is drawn, and screens opened and closed many times. Run under AddressSanitizer in
 // the sanitizer pass, where a use after free or a leak fails the test.
 #include "app/navigator.h"
+#include "practice/practice_window.h"
 #include "screens/chart_screen.h"
 #include "screens/chosen_chars.h"
 #include "screens/two_character_screen.h"
+#include "sheets/sheet_print.h"
 
 #include "ui_test_support.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 using namespace fudemaru;
 using namespace fudemaru::ui;
@@ -136,4 +145,164 @@ TEST_F(StressTest, OpeningAndClosingEveryScreenAThousandTimes) {
         }
     }
     EXPECT_EQ(ended, 0);
+}
+
+namespace {
+
+// A dialog of class `className` open anywhere in the program, or nullptr.
+QDialog *openDialog(const char *className) {
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->inherits(className))
+            return qobject_cast<QDialog *>(window);
+    return nullptr;
+}
+
+// A chart with 山 drawn, its practice window and that window's print window; real message boxes,
+// since what matters is what happens while their own event loops run.
+class DialogClosingTest : public testing::Test {
+public: // the cases reach into it
+    DialogClosingTest() {
+        // A navigator of an earlier test that ended the program asked every event loop to quit,
+        // and a dialog's loop would return at once; a turn of the application's own loop clears
+        // that, as starting the program does.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
+    void openAll() {
+        chart = static_cast<ChartScreen *>(navigator.openChart(ChartId::Kanji1, menu));
+        button(chart, "山")->click();
+        button(chart, "CommandPractice")->click();
+        ASSERT_TRUE(waitFor([&] { return !chart->pipelineRunning(); }));
+        practice = chart->findChild<PracticeWindow *>();
+        ASSERT_NE(practice, nullptr);
+        button(practice, "printButton")->click();
+        printWindow = practice->findChild<SheetPrintWindow *>();
+        ASSERT_NE(printWindow, nullptr);
+        settle();
+    }
+
+    // Watches for the dialog `className`; once it is open, `onOpen` runs, and once `dismissWhen`
+    // holds (checked every 10 ms) the dialog, if it is still there, is answered as a user would
+    // dismiss it.
+    void whenOpen(const char *className, std::function<void()> onOpen,
+                  std::function<bool()> dismissWhen) {
+        auto *watch = new QTimer(&navigator);
+        watch->setInterval(10);
+        QObject::connect(watch, &QTimer::timeout, [=, this, seen = false]() mutable {
+            QDialog *dialog = openDialog(className);
+            if (!seen) {
+                if (!dialog)
+                    return;
+                seen = sawDialog = true;
+                onOpen();
+                return;
+            }
+            if (dialog && !dismissWhen())
+                return;
+            watch->stop();
+            watch->deleteLater();
+            if (dialog)
+                dialog->reject();
+        });
+        watch->start();
+    }
+    // The same, dismissing a moment (150 ms) after it opened.
+    void whenOpen(const char *className, std::function<void()> onOpen) {
+        auto clock = std::make_shared<QElapsedTimer>();
+        whenOpen(
+            className,
+            [=] {
+                clock->start();
+                onOpen();
+            },
+            [clock] { return clock->elapsed() > 150; });
+    }
+
+    test::WorkDir dir;
+    Navigator navigator{dir.path()};
+    QPointer<QWidget> menu; // where each case comes back to
+    QPointer<ChartScreen> chart;
+    QPointer<PracticeWindow> practice;
+    QPointer<SheetPrintWindow> printWindow;
+    bool sawDialog = false;
+};
+
+} // namespace
+
+TEST_F(DialogClosingTest, TheChartClosedWhileEachDialogIsOpenTakesItsWindowsAlongSafely) {
+    const struct {
+        const char *what;
+        const char *dialogClass;
+        std::function<void(DialogClosingTest &)> open;
+    } cases[] = {
+        {"印刷…", "QPrintDialog",
+         [](DialogClosingTest &t) { button(t.printWindow, "printButton")->click(); }},
+        {"PDFで保存…", "QFileDialog",
+         [](DialogClosingTest &t) { button(t.printWindow, "saveButton")->click(); }},
+        {"the print window's message", "QMessageBox",
+         [](DialogClosingTest &t) {
+             t.printWindow->saveAs(QString::fromStdString((t.dir.path() / "gone/a.pdf").string()));
+         }},
+        {"the practice window's message", "QMessageBox",
+         [](DialogClosingTest &t) { t.practice->setCharacter(QStringLiteral("川")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        openAll();
+        ASSERT_FALSE(printWindow.isNull());
+        sawDialog = false;
+        QPointer<ChartScreen> closing = chart;
+        whenOpen(c.dialogClass, [&] { menu = navigator.openMenu(closing); });
+        c.open(*this);
+        ASSERT_TRUE(waitFor([&] { return closing.isNull(); }));
+        settle();
+        EXPECT_TRUE(sawDialog);
+        EXPECT_TRUE(practice.isNull());
+        EXPECT_TRUE(printWindow.isNull());
+        EXPECT_EQ(openDialog("QDialog"), nullptr);
+        ASSERT_EQ(navigator.openWindows().size(), 1u); // the menu
+    }
+}
+
+// The steps that used to crash: メニュー pressed while 山 is drawn waits for the drawing, which
+// ends while a dialog of the print window is open. A message box holds the click until it is
+// answered; the print dialog holds nothing, so the chart closes and takes it along.
+TEST_F(DialogClosingTest, AClickQueuedBehindADrawingNeverRunsInsideADialog) {
+    for (const char *dialogClass : {"QPrintDialog", "QMessageBox"}) {
+        SCOPED_TRACE(dialogClass);
+        const bool messageBox = std::string(dialogClass) == "QMessageBox";
+        openAll();
+        QPointer<ChartScreen> closing = chart;
+        closing->player().setSecondsPerCall(kSecondsPerDrawingCall / 4);
+        button(closing, "山")->click();
+        button(closing, "Command3")->click(); // メニュー, behind the drawing
+        ASSERT_EQ(closing->queuedClicks(), 1u);
+        bool drawingWhenOpened = false;
+        bool chartWhenAnswered = false;
+        QElapsedTimer sinceDrawn;
+        whenOpen(
+            dialogClass, [&] { drawingWhenOpened = closing && closing->pipelineRunning(); },
+            [&] {
+                if (closing && closing->pipelineRunning())
+                    return false;
+                if (!sinceDrawn.isValid())
+                    sinceDrawn.start();
+                chartWhenAnswered = !closing.isNull();
+                return sinceDrawn.elapsed() > 200;
+            });
+        if (messageBox)
+            printWindow->saveAs(QString::fromStdString((dir.path() / "gone/a.pdf").string()));
+        else
+            button(printWindow, "printButton")->click();
+        ASSERT_TRUE(waitFor([&] { return closing.isNull(); }, 20000));
+        settle();
+        EXPECT_TRUE(sawDialog);
+        EXPECT_TRUE(drawingWhenOpened);
+        EXPECT_EQ(chartWhenAnswered, messageBox);
+        EXPECT_TRUE(printWindow.isNull());
+        EXPECT_EQ(openDialog("QDialog"), nullptr);
+        ASSERT_EQ(navigator.openWindows().size(), 1u);
+        menu = navigator.openWindows().front();
+    }
 }

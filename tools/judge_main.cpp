@@ -11,8 +11,8 @@
 #include "base/utf8.h"
 #include "practice/judge.h"
 #include "practice/written_strokes.h"
-#include "screens/charts.h"
 #include "screens/chart_session.h"
+#include "screens/charts.h"
 #include "screens/screen_profile.h"
 
 #include <cstdio>
@@ -63,14 +63,16 @@ int main(int argc, char **argv) {
     std::string line;
     int lineNumber = 0;
     while (!judge.done()) {
-        // A line longer than the reader takes is refused without holding all of it.
+        // A line longer than the reader takes is refused as soon as it is too long: an input
+        // that never sends a newline (a device, a stuck writer) must not keep the tool reading.
         line.clear();
         int c = 0;
         bool ended = true;
         while ((c = std::getchar()) != EOF && c != '\n') {
             ended = false;
-            if (line.size() <= kMaxWrittenLineBytes)
-                line.push_back(static_cast<char>(c));
+            line.push_back(static_cast<char>(c));
+            if (line.size() > kMaxWrittenLineBytes)
+                break;
         }
         if (c == EOF && ended && line.empty())
             break;

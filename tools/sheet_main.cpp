@@ -4,6 +4,8 @@
 //   fudemaru-sheet SCREEN [CHARS...] -o FILE.pdf
 //   fudemaru-sheet kanji36 --grade N [CHARS...] -o FILE.pdf
 //
+// "-o -" writes the PDF to standard output, for a pipe.
+//
 // SCREEN is hiragana, kanji1, kanji2, kanji36, gyosho-hiragana, gyosho-katakana (the characters
 // given, one to an argument or several in one, or the whole chart; kanji36 is all 786 kanji of
 // grades 3 to 6, grade by grade, or with --grade the kanji of one grade) or two (the two chosen
@@ -11,6 +13,7 @@
 // from the user's folder or the data installed with the program; the chosen characters from the
 // current folder when it holds DATA/, otherwise from the user's folder, where the program keeps
 // them. The printed ink does not depend on "設定.dat".
+#include "base/atomic_file.h"
 #include "base/utf8.h"
 #include "screens/charts.h"
 #include "screens/data_folders.h"
@@ -24,6 +27,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -101,8 +105,9 @@ int main(int argc, char **argv) {
         if (asked.empty())
             asked = ofGrade;
     }
-    if (const std::string problem = sheetOutputProblem(utf8Path(output)); !problem.empty())
-        return refuse(sheetWriteFailure(utf8Path(output), problem));
+    if (output != "-")
+        if (const std::string problem = sheetOutputProblem(utf8Path(output)); !problem.empty())
+            return refuse(sheetWriteFailure(utf8Path(output), problem));
 
     const std::filesystem::path workDir = toolWorkFolder("", userDataFolder());
     const SheetSelection selection = selectSheetCharacters(*screen, asked, workDir);
@@ -121,6 +126,16 @@ int main(int argc, char **argv) {
     }
 
     const auto pages = layOutSheets(characters, sheetHeading(screen->id, selection.characters));
+    if (output == "-") {
+        const QByteArray pdf = ui::sheetsPdf(pages);
+        if (pdf.isEmpty())
+            return refuse("PDFを作れませんでした。");
+        if (std::fwrite(pdf.constData(), 1, std::size_t(pdf.size()), stdout) !=
+                std::size_t(pdf.size()) ||
+            std::fflush(stdout) != 0)
+            return refuse("PDFを書き出せませんでした: " + systemReason(errno));
+        return 0;
+    }
     const ui::SheetWriteResult written = ui::writeSheetsPdf(utf8Path(output), pages);
     if (written.outcome != ui::SheetOutcome::Done)
         return refuse(sheetWriteFailure(utf8Path(output), written.message.toStdString()));

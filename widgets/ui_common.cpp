@@ -1,17 +1,51 @@
 #include "widgets/ui_common.h"
 
+#include "widgets/dialog_loop.h"
+
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace fudemaru::ui {
 namespace {
 MessageSink &messageSink() {
     static MessageSink sink;
     return sink;
+}
+
+int dialogLoops = 0;
+
+struct Waiting {
+    QPointer<QObject> context;
+    std::function<void()> action;
+};
+std::vector<Waiting> &waitingForDialogs() {
+    static std::vector<Waiting> waiting;
+    return waiting;
+}
+
+// Runs what waited, unless a dialog loop has started again meanwhile; an action may itself open
+// a dialog, and whatever comes after it then waits again.
+void runWaiting() {
+    std::vector<Waiting> &waiting = waitingForDialogs();
+    while (dialogLoops == 0 && !waiting.empty()) {
+        Waiting next = std::move(waiting.front());
+        waiting.erase(waiting.begin());
+        if (next.context)
+            next.action();
+    }
+}
+
+void scheduleWaiting() {
+    // From the outer loop, once the dialog's caller has returned.
+    QTimer::singleShot(0, [] { runWaiting(); });
 }
 } // namespace
 
@@ -62,12 +96,38 @@ void showMessage(QWidget *parent, const QString &title, const QString &text) {
         messageSink()(title, text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
-    box.exec();
+    // On the heap: should the parent go while the box waits, it takes the box along instead of
+    // freeing an object on this stack.
+    const QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    {
+        const DialogLoopScope loop;
+        box->exec();
+    }
+    delete box.data();
 }
 
 void setMessageSink(MessageSink sink) {
     messageSink() = std::move(sink);
+}
+
+DialogLoopScope::DialogLoopScope() {
+    ++dialogLoops;
+}
+
+DialogLoopScope::~DialogLoopScope() {
+    if (--dialogLoops == 0 && !waitingForDialogs().empty())
+        scheduleWaiting();
+}
+
+bool insideDialogLoop() {
+    return dialogLoops > 0;
+}
+
+void afterDialogLoops(QObject *context, std::function<void()> action) {
+    waitingForDialogs().push_back({context, std::move(action)});
+    if (dialogLoops == 0)
+        scheduleWaiting();
 }
 
 } // namespace fudemaru::ui

@@ -15,12 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size < 1)
         return 0;
     // The first byte picks the screen and the speed.
-    const ScreenId screens[] = {ScreenId::Hiragana,       ScreenId::Kanji1,
-                                ScreenId::Kanji2,         ScreenId::GyoshoHiragana,
-                                ScreenId::GyoshoKatakana, ScreenId::Two};
-    const ScreenProfile &profile = screenProfile(screens[data[0] % 6]);
+    const ScreenId screens[] = {
+        ScreenId::Hiragana,       ScreenId::Kanji1, ScreenId::Kanji2, ScreenId::GyoshoHiragana,
+        ScreenId::GyoshoKatakana, ScreenId::Two,    ScreenId::Kanji36};
+    constexpr std::size_t kScreens = sizeof screens / sizeof screens[0];
+    const ScreenProfile &profile = screenProfile(screens[data[0] % kScreens]);
     SettingsRecord settings;
-    settings.speed = (data[0] >> 3) % 11;
+    settings.speed = static_cast<int>((data[0] / kScreens) % 11);
     const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
 
     StrokeTable table(profile.family);
