@@ -86,7 +86,7 @@ std::map<std::string, long> refusedFor;
 std::string largestTerm(const StrokeMatch &m) {
     const std::pair<double, const char *> terms[] = {
         {m.position, "position"},   {m.shape, "shape"},   {m.ends, "ends"},
-        {m.direction, "direction"}, {m.length, "length"}, {m.turning, "turning"}};
+        {m.direction, "direction"}, {m.length, "length"}, {m.turning, "turning"}, {m.loops, "loops"}};
     const auto worst = std::max_element(std::begin(terms), std::end(terms));
     return worst->first > 1.0 ? worst->second : "another stroke";
 }
@@ -140,6 +140,13 @@ constexpr std::pair<const char *, const char *> kKanaPairs[] = {
     {"ね", "れ"}, {"れ", "わ"}, {"わ", "れ"}, {"ね", "わ"}, {"わ", "ね"},
 };
 
+// A judge of `c` that knows the canvas the character is written on.
+StrokeJudge judgeOf(const bench::BenchCharacter &c) {
+    StrokeJudge judge(c.strokes);
+    judge.setArea({0, 0}, {c.canvasWidth, c.canvasHeight});
+    return judge;
+}
+
 void measure(bench::Writer &hand, const std::vector<bench::BenchCharacter> &characters,
              std::mt19937 &random, Clock &clock, bool list, Figures &f) {
     for (std::size_t c = 0; c < characters.size(); ++c) {
@@ -151,7 +158,7 @@ void measure(bench::Writer &hand, const std::vector<bench::BenchCharacter> &char
             continue;
         }
         {
-            StrokeJudge judge(model);
+            StrokeJudge judge = judgeOf(ch);
             Tally mine;
             bool clean = true;
             if (!writeRight(judge, hand, n, clock, &mine, &clean))
@@ -161,7 +168,7 @@ void measure(bench::Writer &hand, const std::vector<bench::BenchCharacter> &char
             f.acceptedAll.cases += mine.cases, f.acceptedAll.hits += mine.hits;
         }
         for (int k = 0; k < n; ++k) {
-            StrokeJudge judge(model);
+            StrokeJudge judge = judgeOf(ch);
             if (std::hypot(model[k].front().x - model[k].back().x,
                            model[k].front().y - model[k].back().y) <= judge.size() / 5)
                 continue;
@@ -172,7 +179,7 @@ void measure(bench::Writer &hand, const std::vector<bench::BenchCharacter> &char
             f.reversed.add(v.kind != VerdictKind::Right, v.kind == VerdictKind::Reversed);
         }
         if (n >= 2) {
-            StrokeJudge judge(model);
+            StrokeJudge judge = judgeOf(ch);
             const PenPoint a = centreOf(model[0]), b = centreOf(model[1]);
             if (std::hypot(a.x - b.x, a.y - b.y) > judge.size() / 5) {
                 hand.begin(ch, random);
@@ -182,7 +189,7 @@ void measure(bench::Writer &hand, const std::vector<bench::BenchCharacter> &char
             }
         }
         const auto writeWhole = [&](const bench::BenchCharacter &written) {
-            StrokeJudge judge(model);
+            StrokeJudge judge = judgeOf(ch);
             bool whole = true;
             for (int k = 0; k < static_cast<int>(written.strokes.size()); ++k)
                 whole =

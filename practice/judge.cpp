@@ -69,6 +69,40 @@ double totalTurning(const PenStroke &line) {
     return sum;
 }
 
+// Loops of the line: places where it crosses itself around at least `minArea` (a brush going
+// back over its own line crosses it too, around next to nothing).
+int loopsOf(PenStroke line, double minArea, double reach) {
+    // An end that stops just short of the line it curls back to closes its loop all the same.
+    const auto extend = [reach](PenPoint end, PenPoint inner) {
+        const double d = std::hypot(end.x - inner.x, end.y - inner.y);
+        return d > 0 ? PenPoint{end.x + (end.x - inner.x) / d * reach,
+                                end.y + (end.y - inner.y) / d * reach}
+                     : end;
+    };
+    if (line.size() >= 3) {
+        line.front() = extend(line.front(), line[1]);
+        line.back() = extend(line.back(), line[line.size() - 2]);
+    }
+    const auto side = [](PenPoint a, PenPoint b, PenPoint p) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    };
+    int loops = 0;
+    for (std::size_t i = 1; i < line.size(); ++i)
+        for (std::size_t j = i + 2; j < line.size(); ++j) {
+            const PenPoint a = line[i - 1], b = line[i], c = line[j - 1], d = line[j];
+            if (side(a, b, c) * side(a, b, d) >= 0 || side(c, d, a) * side(c, d, b) >= 0)
+                continue;
+            double area = 0;
+            for (std::size_t k = i; k < j; ++k) {
+                const PenPoint p = line[k], q = line[k + 1 < j ? k + 1 : i];
+                area += p.x * q.y - q.x * p.y;
+            }
+            if (std::abs(area) / 2 >= minArea)
+                ++loops;
+        }
+    return loops;
+}
+
 double angleBetween(PenPoint a, PenPoint b) {
     const double norms = std::hypot(a.x, a.y) * std::hypot(b.x, b.y);
     if (norms <= 0)
@@ -106,7 +140,7 @@ std::string verdictLine(const Verdict &verdict) {
 }
 
 double StrokeMatch::cost() const {
-    return std::max({position, shape, ends, direction, length, turning});
+    return std::max({position, shape, ends, direction, length, turning, loops});
 }
 
 void StrokeJudge::Sums::add(const PenStroke &w, const PenStroke &m) {
@@ -139,8 +173,12 @@ StrokeJudge::StrokeJudge(std::vector<PenStroke> model) : model_(std::move(model)
     modelBottomRight_ = {maxX, maxY};
     // Turning is compared on lines smoothed alike, so the model's jagged brush edges count as
     // little as a hand's tremor.
-    for (const PenStroke &stroke : model_)
-        modelTurning_.push_back(totalTurning(resampleEvenly(smoothed(stroke), kResamplePoints)));
+    for (const PenStroke &stroke : model_) {
+        const PenStroke even = resampleEvenly(smoothed(stroke), kResamplePoints);
+        modelTurning_.push_back(totalTurning(even));
+        modelLoops_.push_back(loopsOf(even, kLoopArea * std::pow(kMinHandScale * size_, 2),
+                                      kLoopGap * size_));
+    }
     const double margin = kAreaMargin * size_;
     areaTopLeft_ = {minX - margin, minY - margin};
     areaBottomRight_ = {maxX + margin, maxY + margin};
@@ -177,6 +215,7 @@ StrokeJudge::Prepared StrokeJudge::prepare(const PenStroke &written) const {
     const double length = polylineLength(smoothed);
     out.variants.push_back(resampleEvenly(smoothed, kResamplePoints));
     out.lengths.push_back(length);
+
     // A flick at the end: a short tail turning sharply away from the way the stroke went.
     for (const double share : {0.04, 0.08, kFlickLength}) {
         const double tail = share * size_;
@@ -198,6 +237,13 @@ StrokeJudge::Prepared StrokeJudge::prepare(const PenStroke &written) const {
         out.lengths.push_back(polylineLength(kept));
         out.variants.push_back(resampleEvenly(kept, kResamplePoints));
     }
+    // Loops and turning belong to the written line whichever stroke it is matched with. A loop
+    // counts from the size of one at the smallest scale a child may write at.
+    const double loopArea = kLoopArea * std::pow(kMinHandScale * size_, 2);
+    for (const PenStroke &variant : out.variants) {
+        out.loops.push_back(loopsOf(variant, loopArea, kLoopGap * size_));
+        out.turning.push_back(totalTurning(variant));
+    }
     return out;
 }
 
@@ -211,8 +257,17 @@ StrokeMatch StrokeJudge::matchPrepared(const Prepared &written, int index, bool 
     StrokeMatch best;
     double bestCost = std::numeric_limits<double>::max();
     for (std::size_t v = 0; v < written.variants.size(); ++v) {
-        const StrokeMatch m =
-            matchOne(written.variants[v], written.lengths[v], index, reversed, place);
+        StrokeMatch m = matchOne(written.variants[v], written.lengths[v], index, reversed, place);
+        const auto at = static_cast<std::size_t>(index);
+        if (!judgedAsDot(written.lengths[v], index)) {
+            // Backwards, the line turns the other way.
+            const double turning = reversed ? -written.turning[v] : written.turning[v];
+            const double turnedOff = std::abs(turning - modelTurning_[at]);
+            m.turning = turnedOff / kTurningTolerance;
+            // A loop more or less turns the line about a whole circle further; a crossing that
+            // turns it little is the brush's or the pen's, not a loop.
+            m.loops = written.loops[v] == modelLoops_[at] ? 0 : turnedOff / kLoopTurning;
+        }
         if (m.cost() < bestCost) {
             bestCost = m.cost();
             best = m;
@@ -334,7 +389,6 @@ StrokeMatch StrokeJudge::matchOne(const PenStroke &sampled, double writtenLength
         result.direction = (1.0 - directionAgreement(w, m)) / (1.0 - kMinDirectionAgreement);
         const double ratio = localLength / modelLength;
         result.length = ratio >= 1.0 ? ratio / kMaxLengthRatio : kMinLengthRatio / ratio;
-        result.turning = std::abs(totalTurning(w) - modelTurning_[at]) / kTurningTolerance;
     }
     return result;
 }
@@ -367,10 +421,22 @@ Verdict StrokeJudge::judge(const PenStroke &written) {
             other = j;
         }
     }
-    const bool otherFits = other >= 0 && otherCost <= 1.0;
-    const bool clearlyOther =
+    bool otherFits = other >= 0 && otherCost <= 1.0;
+    bool clearlyOther =
         otherFits && (first ? !matchPrepared(prepared, k, false, Place::AsModel).fits()
                             : otherCost < kOrderMargin * forward);
+    if (first && !clearlyOther) {
+        // Anywhere in the square, a later stroke whose form fits clearly better.
+        for (int j = k + 1; j < strokeCount(); ++j) {
+            const double cost = matchPrepared(prepared, j, false, Place::InArea).cost();
+            if (cost <= 1.0 && cost < kOrderMargin * forward) {
+                clearlyOther = true;
+                otherFits = true;
+                if (other < 0 || cost < otherCost)
+                    other = j, otherCost = cost;
+            }
+        }
+    }
 
     if (clearlyOther) {
         verdict.kind = other > k ? VerdictKind::Order : VerdictKind::Miss;

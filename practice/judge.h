@@ -51,6 +51,7 @@ struct StrokeMatch {
     double direction = 0;
     double length = 0;
     double turning = 0;
+    double loops = 0;
     // The largest term: the stroke fits when it is at most 1.
     double cost() const;
     bool fits() const { return cost() <= 1.0; }
@@ -108,6 +109,8 @@ private:
     struct Prepared {
         std::vector<PenStroke> variants; // smoothed and resampled; the whole stroke first
         std::vector<double> lengths;
+        std::vector<int> loops;
+        std::vector<double> turning;
     };
     Prepared prepare(const PenStroke &written) const;
     StrokeMatch matchPrepared(const Prepared &written, int index, bool reversed, Place place) const;
@@ -122,6 +125,7 @@ private:
     int mistakes_ = 0;
     int mistakesOnExpected_ = 0;
     std::vector<double> modelTurning_;
+    std::vector<int> modelLoops_;
     // Sums over the resampled points of the accepted strokes, written (w) and model (m), for the
     // least-squares frame written = scale * model + offset.
     struct Sums {

@@ -47,13 +47,22 @@ inline constexpr double kShapeTolerance = 0.16;
 inline constexpr double kShapeMinStretch = 0.7;
 inline constexpr double kShapeMaxStretch = 1.4;
 // The same for the start and for the end point alone: over- and undershooting ends are common.
-inline constexpr double kEndTolerance = 0.3;
+inline constexpr double kEndTolerance = 0.4;
 // Mean cosine between the written and model directions of the stroke's chunks (1 is the same
 // direction everywhere, -1 the opposite).
 inline constexpr double kMinDirectionAgreement = 0.25;
 // Difference in how far a stroke turns in all (radians): a loop more or less (る for ろ, ぬ for
 // め, ね for れ) turns a whole circle; hooks and rounded corners turn far less.
 inline constexpr double kTurningTolerance = 3.2;
+
+// A stroke with loops more or fewer than the model's (places where it crosses itself) may turn
+// this much more or less in all (radians); る and ろ differ by a loop and 4.3.
+inline constexpr double kLoopTurning = 1.6;
+// A loop encloses at least this share of the character's size squared (る's loop about 2 %); a
+// brush going back over its own line crosses it around next to nothing.
+inline constexpr double kLoopArea = 0.004;
+// A stroke's end this close to crossing its own line closes a loop.
+inline constexpr double kLoopGap = 0.06;
 
 // A model stroke shorter than this is a dot: its direction and length are not judged.
 inline constexpr double kDotLength = 0.12;

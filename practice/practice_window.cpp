@@ -189,8 +189,12 @@ bool PracticeWindow::setCharacter(const QString &character) {
     const double radius = session_.settings().thickness;
     area_->setModel(model, modelStrokeRadii(session_.table(), radius));
     judge_.reset();
-    if (!model.empty())
+    if (!model.empty()) {
         judge_.emplace(std::move(model));
+        // The child may write the character anywhere on the chart's canvas.
+        const AnimatorProfile &canvas = *session_.profile().animator;
+        judge_->setArea({0, 0}, {double(canvas.width), double(canvas.height)});
+    }
     startOver();
     if (!judge_) {
         area_->setInputEnabled(false);

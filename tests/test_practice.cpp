@@ -519,47 +519,51 @@ TEST(StrokeJudge, AStrokeAfterARefusalIsNeverAWrongOrder) {
 }
 
 TEST(StrokeJudge, EachToleranceHoldsAtItsEdge) {
-    // 十 of 3500 twips: one horizontal, one vertical.
+    // 十 of 3500 twips on a 5775-twip canvas: one horizontal, one vertical.
     const std::vector<PenStroke> cross = {{{1000, 2700}, {4500, 2700}},
                                           {{2750, 1000}, {2750, 4500}}};
+    // The horizontal waving once up and once down by `amplitude` twips: no turn in all, no
+    // loop, the ends in place; only its form is off.
+    const auto waved = [](double amplitude) {
+        PenStroke s;
+        for (int i = 0; i <= 40; ++i) {
+            const double t = i / 40.0;
+            s.push_back({1000 + 3500 * t, 2700 - amplitude * std::sin(2 * M_PI * t)});
+        }
+        return s;
+    };
     struct EdgeCase {
         const char *name;
         std::vector<PenStroke> written;
         std::vector<std::string> verdicts;
     };
-    // The horizontal bowed up in its middle by `bow` twips.
-    const auto bowed = [](double bow) {
-        PenStroke s;
-        for (int i = 0; i <= 20; ++i) {
-            const double t = i / 20.0;
-            s.push_back({1000 + 3500 * t, 2700 - bow * 4 * t * (1 - t)});
-        }
-        return s;
-    };
     const EdgeCase cases[] = {
-        // Shape: a bow of a sixth of the stroke is another writer's horizontal; of a third, not.
-        {"bowed a sixth", {bowed(580)}, {"ok 1"}},
-        {"bowed two fifths", {bowed(1400)}, {"miss 1"}},
-        // Direction: at 50° from the model the chunks still agree; at right angles not.
-        {"turned 50°", {{{1625, 1360}, {3875, 4040}}}, {"ok 1"}},
-        {"at right angles, on the horizontal's place", {{{2750, 2000}, {2750, 3400}}}, {"miss 1"}},
-        // The hand's scale: at half the model's size anywhere, yes; at a fifth, too small.
-        {"whole at half size",
-         {{{500, 500}, {2250, 500}}, {{1375, -375}, {1375, 1375}}},
+        // Shape: another writer's wavy horizontal is still the horizontal; a wave of a third of
+        // its length is not.
+        {"waved by a sixth", {waved(580)}, {"ok 1"}},
+        {"waved by a third", {waved(1170)}, {"miss 1"}},
+        // The hand's scale: at half the model's size in a corner, yes; at a fifth, too small;
+        // at four times, too big.
+        {"whole at half size in the top-left corner",
+         {{{300, 1150}, {2050, 1150}}, {{1175, 300}, {1175, 2050}}},
          {"ok 1", "ok 2"}},
-        {"whole at a fifth",
-         {{{500, 500}, {1200, 500}}, {{850, 150}, {850, 850}}},
-         {"miss 1", "miss 1"}},
+        {"whole at a fifth", {{{500, 500}, {1200, 500}}}, {"miss 1"}},
         {"whole at four times", {{{-1500, 2700}, {12500, 2700}}}, {"miss 1"}},
     };
     for (const EdgeCase &c : cases) {
         SCOPED_TRACE(c.name);
         StrokeJudge judge(cross);
+        judge.setArea({0, 0}, {5775, 5775});
         std::vector<PenStroke> written;
         for (const PenStroke &s : c.written)
             written.push_back(handWritten(s));
         EXPECT_EQ(verdictsOf(judge, written), c.verdicts);
     }
+
+    // Direction: chunks at 50° to the model's still agree; at right angles they do not.
+    StrokeJudge judge(cross);
+    EXPECT_LT(judge.match(handWritten({{1625, 1360}, {3875, 4040}}), 0).direction, 1.0);
+    EXPECT_GT(judge.match(handWritten({{2750, 950}, {2750, 4450}}), 0).direction, 1.0);
 }
 
 TEST(StrokeJudge, ARefusalSaysWhatToChangeWhenItCanTell) {

@@ -65,6 +65,7 @@ int main(int argc, char **argv) {
     if (!loaded.ok)
         return fail(loaded.error);
     StrokeJudge judge(modelStrokes(session.table()));
+    judge.setArea({0, 0}, {double(profile->animator->width), double(profile->animator->height)});
     if (judge.strokeCount() == 0)
         return fail("the stroke file of " + character + " has no strokes");
 
