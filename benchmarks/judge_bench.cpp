@@ -86,7 +86,8 @@ std::map<std::string, long> refusedFor;
 std::string largestTerm(const StrokeMatch &m) {
     const std::pair<double, const char *> terms[] = {
         {m.position, "position"},   {m.shape, "shape"},   {m.ends, "ends"},
-        {m.direction, "direction"}, {m.length, "length"}, {m.turning, "turning"}, {m.loops, "loops"}};
+        {m.direction, "direction"}, {m.length, "length"}, {m.turning, "turning"},
+        {m.loops, "loops"}};
     const auto worst = std::max_element(std::begin(terms), std::end(terms));
     return worst->first > 1.0 ? worst->second : "another stroke";
 }

@@ -176,8 +176,8 @@ StrokeJudge::StrokeJudge(std::vector<PenStroke> model) : model_(std::move(model)
     for (const PenStroke &stroke : model_) {
         const PenStroke even = resampleEvenly(smoothed(stroke), kResamplePoints);
         modelTurning_.push_back(totalTurning(even));
-        modelLoops_.push_back(loopsOf(even, kLoopArea * std::pow(kMinHandScale * size_, 2),
-                                      kLoopGap * size_));
+        modelLoops_.push_back(
+            loopsOf(even, kLoopArea * std::pow(kMinHandScale * size_, 2), kLoopGap * size_));
     }
     const double margin = kAreaMargin * size_;
     areaTopLeft_ = {minX - margin, minY - margin};

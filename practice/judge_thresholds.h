@@ -28,8 +28,8 @@ inline constexpr double kAreaMargin = 0.15;
 // Distance between the written stroke's centre and where the frame learnt from the child's
 // accepted strokes puts the model stroke's centre. With one stroke accepted, the scale is still
 // a guess (that stroke's length and this one's).
-inline constexpr double kSecondPositionTolerance = 0.2;
-inline constexpr double kPositionTolerance = 0.16;
+inline constexpr double kSecondPositionTolerance = 0.24;
+inline constexpr double kPositionTolerance = 0.2;
 // A first stroke fits a later stroke where the model has it, within this (at the model's size),
 // while the expected stroke does not fit there: the child wrote that stroke first.
 inline constexpr double kFirstPositionTolerance = 0.27;

@@ -239,11 +239,11 @@ void PracticeWindow::onStroke(const PenStroke &stroke) {
     area_->showWrongStroke();
     // A refusal that shows what to change says that rather than "look at the model".
     const bool startHere = verdict.hint == VerdictHint::StartHere;
-    setMessage(verdict.kind == VerdictKind::Order           ? kSaidOrder
-               : verdict.kind == VerdictKind::Reversed      ? kSaidReversed
-               : verdict.hint == VerdictHint::Bigger        ? kSaidBigger
-               : startHere                                  ? kSaidStartHere
-                                                            : kSaidMiss);
+    setMessage(verdict.kind == VerdictKind::Order      ? kSaidOrder
+               : verdict.kind == VerdictKind::Reversed ? kSaidReversed
+               : verdict.hint == VerdictHint::Bigger   ? kSaidBigger
+               : startHere                             ? kSaidStartHere
+                                                       : kSaidMiss);
     const int onThisStroke = judge_->mistakesOnExpected();
     // "ここから" needs the start to show.
     if (onThisStroke >= 2 || startHere)

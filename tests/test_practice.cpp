@@ -502,20 +502,18 @@ TEST(StrokeJudge, KanaThatDifferByALoopOrACrossingAreToldApart) {
 TEST(StrokeJudge, AStrokeAfterARefusalIsNeverAWrongOrder) {
     const std::vector<PenStroke> model = modelOf(ScreenId::Hiragana, "あ");
     ASSERT_EQ(model.size(), 3u);
-    // Stroke 1 bent up at its end: refused, and the child goes on to stroke 2.
-    PenStroke bent = handWritten(model[0]);
-    for (std::size_t i = bent.size() / 2; i < bent.size(); ++i)
-        bent[i].y -= 0.5 * (bent[i].x - bent[bent.size() / 2].x);
+    // Stroke 2 written a third of the character too far right: refused; the child takes it as
+    // written and goes on to stroke 3.
     StrokeJudge judge(model);
-    const Verdict first = judge.judge(bent);
-    ASSERT_EQ(first.kind, VerdictKind::Miss);
-    EXPECT_EQ(verdictLine(judge.judge(handWritten(model[1]))), "miss 1");
-    EXPECT_EQ(
-        verdictsOf(judge, {handWritten(model[0]), handWritten(model[1]), handWritten(model[2])}),
-        (std::vector<std::string>{"ok 1", "ok 2", "ok 3"}));
-    // Without a refusal before it, stroke 2 first is a wrong order.
+    EXPECT_EQ(verdictsOf(judge, {handWritten(model[0]), handWritten(model[1], 1400, 0),
+                                 handWritten(model[2])}),
+              (std::vector<std::string>{"ok 1", "miss 2", "miss 2"}));
+    EXPECT_EQ(verdictsOf(judge, {handWritten(model[1]), handWritten(model[2])}),
+              (std::vector<std::string>{"ok 2", "ok 3"}));
+    // Without a refusal before it, stroke 3 after stroke 1 is a wrong order.
     StrokeJudge fresh(model);
-    EXPECT_EQ(verdictLine(fresh.judge(handWritten(model[1]))), "order 1 2");
+    EXPECT_EQ(verdictsOf(fresh, {handWritten(model[0]), handWritten(model[2])}),
+              (std::vector<std::string>{"ok 1", "order 2 3"}));
 }
 
 TEST(StrokeJudge, EachToleranceHoldsAtItsEdge) {
