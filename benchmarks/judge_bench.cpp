@@ -1,27 +1,37 @@
-// fudemaru-judge-bench: how the stroke judge fares on strokes written with the distortions of a
-// child's hand. Run it where DATA/ is. It takes every character of the five charts, writes its
-// own model strokes with a shifted and scaled whole, strokes shifted and turned a little, wobble,
-// uneven point spacing and ends that over- or undershoot, and counts the verdicts:
+// fudemaru-judge-bench: how the stroke judge fares on the characters of the five charts written
+// by several hands. Run it where DATA/ is. First the present distortions (our own model strokes
+// with a shifted and scaled whole, strokes shifted and turned a little, wobble, uneven point
+// spacing and ends that over- or undershoot), as always; then, hand by hand, a child's hand, a
+// synthetic writer of lognormal strokes and typefaces traced into centre lines (the Mincho face
+// held out of the tuning; see judge_hands.h and font_hand.h). For each it counts:
 //
 //   right order accepted    strokes written in order, judged right at the first try
+//   whole characters        characters finished without a refusal
 //   backwards caught        strokes written from their end (start and end over a fifth of the
-//                           character apart), not judged right
+//                           character apart), not judged right (and told "reversed")
 //   first two swapped       stroke 2 written first (their centres over a fifth apart), not right
 //   other character         another character of the chart with as many strokes written whole,
 //                           not accepted stroke for stroke
-//   time per stroke         wall time of one verdict
+//   kana pairs              ろ/る, め/ぬ, ね/れ/わ written for one another, not accepted whole
+//   time per stroke         processor time of one verdict
 //
-//   fudemaru-judge-bench [--repeats N] [--seed S] [--list]  (--list names the pairs accepted whole)
+//   fudemaru-judge-bench [--repeats N] [--seed S] [--list] [--no-fonts]
+//   (--list names what was accepted whole; --no-fonts leaves the typefaces out)
+#include "benchmarks/font_hand.h"
+#include "benchmarks/judge_hands.h"
 #include "practice/judge.h"
-#include "screens/charts.h"
 #include "screens/chart_session.h"
+#include "screens/charts.h"
 #include "screens/screen_profile.h"
+
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -30,111 +40,6 @@
 using namespace fudemaru;
 
 namespace {
-
-struct Character {
-    ScreenId screen;
-    std::string name;
-    std::vector<PenStroke> strokes;
-};
-
-// One child's way of writing one character: the whole placed and sized, then every stroke.
-class Hand {
-public:
-    Hand(std::mt19937 &random, const std::vector<PenStroke> &model, double size)
-        : random_(random), size_(size) {
-        double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
-        for (const PenStroke &s : model)
-            for (const PenPoint &p : s) {
-                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-            }
-        centre_ = {(minX + maxX) / 2, (minY + maxY) / 2};
-        scale_ = uniform(0.85, 1.15);
-        const double angle = uniform(0, 2 * M_PI);
-        const double shift = uniform(0, 0.15) * size;
-        shift_ = {shift * std::cos(angle), shift * std::sin(angle)};
-    }
-
-    // The model stroke as this hand writes it, from its end when `backwards`.
-    PenStroke write(PenStroke stroke, bool backwards) {
-        if (backwards)
-            std::reverse(stroke.begin(), stroke.end());
-        const double length = polylineLength(stroke);
-        // Ends that over- or undershoot, by up to a tenth of the stroke.
-        const double startMove = uniform(-0.1, 0.1) * length;
-        const double endMove = uniform(-0.1, 0.1) * length;
-        const double from = std::max(0.0, -startMove);
-        const double to = length + std::min(endMove, 0.0);
-        std::vector<PenPoint> path;
-        if (stroke.size() >= 2 && length > 0) {
-            if (startMove > 0)
-                path.push_back(extend(stroke[0], stroke[1], startMove));
-            // Uneven spacing: points every 0.6 % to 3.4 % of the character along the way.
-            for (double at = from; at < to; at += uniform(0.006, 0.034) * size_)
-                path.push_back(pointAt(stroke, at));
-            path.push_back(pointAt(stroke, to));
-            if (endMove > 0)
-                path.push_back(
-                    extend(stroke[stroke.size() - 1], stroke[stroke.size() - 2], endMove));
-        } else {
-            path = {stroke.front(), stroke.front()};
-        }
-        // Wobble across the stroke's way, and a little jitter.
-        const double amplitude = uniform(0, 0.015) * size_;
-        const double cycles = uniform(1, 3);
-        const double phase = uniform(0, 2 * M_PI);
-        for (std::size_t i = 0; i < path.size(); ++i) {
-            const double t = path.size() > 1 ? double(i) / double(path.size() - 1) : 0;
-            const double wobble = amplitude * std::sin(2 * M_PI * cycles * t + phase);
-            path[i].x += wobble * 0.7 + uniform(-0.004, 0.004) * size_;
-            path[i].y += wobble * 0.7 + uniform(-0.004, 0.004) * size_;
-        }
-        // The stroke turned by up to 10 degrees about its centre and moved a little.
-        PenPoint c{};
-        for (const PenPoint &p : path)
-            c.x += p.x / double(path.size()), c.y += p.y / double(path.size());
-        const double turn = uniform(-10, 10) * M_PI / 180;
-        const PenPoint move{uniform(-0.04, 0.04) * size_, uniform(-0.04, 0.04) * size_};
-        for (PenPoint &p : path) {
-            const double dx = p.x - c.x, dy = p.y - c.y;
-            p = {c.x + dx * std::cos(turn) - dy * std::sin(turn) + move.x,
-                 c.y + dx * std::sin(turn) + dy * std::cos(turn) + move.y};
-            // The whole character's place and size.
-            p = {centre_.x + (p.x - centre_.x) * scale_ + shift_.x,
-                 centre_.y + (p.y - centre_.y) * scale_ + shift_.y};
-        }
-        return path;
-    }
-
-private:
-    double uniform(double a, double b) {
-        return std::uniform_real_distribution<double>(a, b)(random_);
-    }
-    static PenPoint extend(PenPoint end, PenPoint inner, double by) {
-        const double d = std::hypot(end.x - inner.x, end.y - inner.y);
-        if (d <= 0)
-            return end;
-        return {end.x + (end.x - inner.x) / d * by, end.y + (end.y - inner.y) / d * by};
-    }
-    static PenPoint pointAt(const PenStroke &s, double at) {
-        for (std::size_t i = 1; i < s.size(); ++i) {
-            const double d = std::hypot(s[i].x - s[i - 1].x, s[i].y - s[i - 1].y);
-            if (at <= d || i + 1 == s.size()) {
-                const double t = d > 0 ? std::clamp(at / d, 0.0, 1.0) : 0;
-                return {s[i - 1].x + (s[i].x - s[i - 1].x) * t,
-                        s[i - 1].y + (s[i].y - s[i - 1].y) * t};
-            }
-            at -= d;
-        }
-        return s.back();
-    }
-
-    std::mt19937 &random_;
-    double size_;
-    PenPoint centre_;
-    PenPoint shift_;
-    double scale_ = 1;
-};
 
 struct Tally {
     long cases = 0;
@@ -174,16 +79,37 @@ struct Clock {
     }
 };
 
+// Why right strokes were refused at the first try: the term over its tolerance the most, or the
+// verdict when no term was over (another stroke fitted clearly better).
+std::map<std::string, long> refusedFor;
+
+std::string largestTerm(const StrokeMatch &m) {
+    const std::pair<double, const char *> terms[] = {
+        {m.position, "position"},   {m.shape, "shape"},   {m.ends, "ends"},
+        {m.direction, "direction"}, {m.length, "length"}, {m.turning, "turning"},
+        {m.loops, "loops"}};
+    const auto worst = std::max_element(std::begin(terms), std::end(terms));
+    return worst->first > 1.0 ? worst->second : "another stroke";
+}
+
 // Writes strokes 1..count right (a rejected stroke is written again, up to five times); false
-// when one would not be accepted.
-bool writeRight(StrokeJudge &judge, Hand &hand, const std::vector<PenStroke> &model, int count,
-                Clock &clock, Tally *firstTry) {
+// when one would not be accepted. `clean` is cleared at a refusal.
+bool writeRight(StrokeJudge &judge, bench::Writer &hand, int count, Clock &clock, Tally *firstTry,
+                bool *clean = nullptr) {
     for (int k = 0; k < count; ++k) {
         bool accepted = false;
         for (int attempt = 0; attempt < 5 && !accepted; ++attempt) {
-            accepted = clock.judge(judge, hand.write(model[k], false)).kind == VerdictKind::Right;
-            if (attempt == 0 && firstTry)
+            const PenStroke stroke = hand.write(k, false);
+            const StrokeMatch why =
+                firstTry && attempt == 0 ? judge.match(stroke, k) : StrokeMatch{};
+            accepted = clock.judge(judge, stroke).kind == VerdictKind::Right;
+            if (attempt == 0 && firstTry) {
                 firstTry->add(accepted);
+                if (!accepted)
+                    ++refusedFor[largestTerm(why)];
+            }
+            if (!accepted && clean)
+                *clean = false;
         }
         if (!accepted)
             return false;
@@ -199,16 +125,121 @@ PenPoint centreOf(const PenStroke &s) {
     return c;
 }
 
+// What one hand's writing earned.
+struct Figures {
+    std::map<std::string, Tally> accepted; // strokes at the first try, by family
+    Tally acceptedAll;
+    Tally clean; // characters finished without a refusal
+    Tally reversed, swapped, other, pairs;
+    long abandoned = 0;
+    long without = 0; // characters the hand has no strokes for
+};
+
+// Characters that differ by a loop or a crossing, written for one another: (written, expected).
+constexpr std::pair<const char *, const char *> kKanaPairs[] = {
+    {"ろ", "る"}, {"る", "ろ"}, {"め", "ぬ"}, {"ぬ", "め"}, {"れ", "ね"},
+    {"ね", "れ"}, {"れ", "わ"}, {"わ", "れ"}, {"ね", "わ"}, {"わ", "ね"},
+};
+
+// A judge of `c` that knows the canvas the character is written on.
+StrokeJudge judgeOf(const bench::BenchCharacter &c) {
+    StrokeJudge judge(c.strokes);
+    judge.setArea({0, 0}, {c.canvasWidth, c.canvasHeight});
+    return judge;
+}
+
+void measure(bench::Writer &hand, const std::vector<bench::BenchCharacter> &characters,
+             std::mt19937 &random, Clock &clock, bool list, Figures &f) {
+    for (std::size_t c = 0; c < characters.size(); ++c) {
+        const bench::BenchCharacter &ch = characters[c];
+        const auto &model = ch.strokes;
+        const int n = static_cast<int>(model.size());
+        if (!hand.begin(ch, random)) {
+            ++f.without;
+            continue;
+        }
+        {
+            StrokeJudge judge = judgeOf(ch);
+            Tally mine;
+            bool clean = true;
+            if (!writeRight(judge, hand, n, clock, &mine, &clean))
+                ++f.abandoned;
+            f.clean.add(clean);
+            f.accepted[ch.chart].cases += mine.cases, f.accepted[ch.chart].hits += mine.hits;
+            f.acceptedAll.cases += mine.cases, f.acceptedAll.hits += mine.hits;
+        }
+        for (int k = 0; k < n; ++k) {
+            StrokeJudge judge = judgeOf(ch);
+            if (std::hypot(model[k].front().x - model[k].back().x,
+                           model[k].front().y - model[k].back().y) <= judge.size() / 5)
+                continue;
+            hand.begin(ch, random);
+            if (!writeRight(judge, hand, k, clock, nullptr))
+                continue;
+            const Verdict v = clock.judge(judge, hand.write(k, true));
+            f.reversed.add(v.kind != VerdictKind::Right, v.kind == VerdictKind::Reversed);
+        }
+        if (n >= 2) {
+            StrokeJudge judge = judgeOf(ch);
+            const PenPoint a = centreOf(model[0]), b = centreOf(model[1]);
+            if (std::hypot(a.x - b.x, a.y - b.y) > judge.size() / 5) {
+                hand.begin(ch, random);
+                const Verdict v = clock.judge(judge, hand.write(1, false));
+                f.swapped.add(v.kind != VerdictKind::Right,
+                              v.kind == VerdictKind::Order && v.looksLike == 2);
+            }
+        }
+        const auto writeWhole = [&](const bench::BenchCharacter &written) {
+            StrokeJudge judge = judgeOf(ch);
+            bool whole = true;
+            for (int k = 0; k < static_cast<int>(written.strokes.size()); ++k)
+                whole =
+                    whole && clock.judge(judge, hand.write(k, false)).kind == VerdictKind::Right;
+            return whole;
+        };
+        // Another character of the same chart with as many strokes, the nearest in the chart.
+        for (std::size_t d = 1; d < characters.size(); ++d) {
+            const bench::BenchCharacter &o = characters[(c + d) % characters.size()];
+            if (o.screen != ch.screen || o.strokes.size() != model.size() || o.name == ch.name)
+                continue;
+            if (!hand.begin(o, random))
+                break;
+            const bool whole = writeWhole(o);
+            f.other.add(!whole);
+            if (whole && list)
+                std::printf("%s: accepted whole: %s written for %s\n", hand.name().c_str(),
+                            o.name.c_str(), ch.name.c_str());
+            break;
+        }
+        for (const auto &[written, expected] : kKanaPairs) {
+            if (ch.name != expected)
+                continue;
+            for (const bench::BenchCharacter &o : characters)
+                if (o.screen == ch.screen && o.name == written &&
+                    o.strokes.size() == model.size() && hand.begin(o, random)) {
+                    const bool whole = writeWhole(o);
+                    f.pairs.add(!whole);
+                    if (whole && list)
+                        std::printf("%s: kana accepted: %s written for %s (%s)\n",
+                                    hand.name().c_str(), written, expected, ch.chart.c_str());
+                }
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     int repeats = 3;
     unsigned seed = 1;
     bool list = false;
+    bool fonts = true;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--list")
             list = true;
+        else if (option == "--no-fonts")
+            fonts = false;
         else if (i + 1 == argc)
             break;
         else if (option == "--repeats")
@@ -218,8 +249,11 @@ int main(int argc, char **argv) {
         if (option == "--repeats" || option == "--seed")
             ++i;
     }
+    // The typefaces are read and filled by Qt.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
 
-    std::vector<Character> characters;
+    std::vector<bench::BenchCharacter> characters;
     for (ChartId chart : kAllCharts) {
         const ScreenProfile *profile = nullptr;
         for (ScreenId id : {ScreenId::Hiragana, ScreenId::Kanji1, ScreenId::Kanji2,
@@ -227,93 +261,111 @@ int main(int argc, char **argv) {
             if (screenProfile(id).chart == chart)
                 profile = &screenProfile(id);
         ChartSession session(*profile, "");
+        const bool semi =
+            profile->id == ScreenId::GyoshoHiragana || profile->id == ScreenId::GyoshoKatakana;
         for (const CharButton &button : chartButtons(chart)) {
             const PipelineResult loaded = session.click(button.caption);
             if (!loaded.ok) {
                 std::fprintf(stderr, "%s\n", loaded.error.c_str());
                 return 1;
             }
-            characters.push_back({profile->id, button.caption, modelStrokes(session.table())});
+            characters.push_back({semi ? "semi-cursive" : "block print",
+                                  static_cast<int>(profile->id), button.caption,
+                                  modelStrokes(session.table()), double(profile->animator->width),
+                                  double(profile->animator->height)});
         }
     }
 
-    std::mt19937 random(seed);
-    std::map<std::string, Tally> accepted; // by family
-    Tally reversed, swapped, other, acceptedAll;
     Clock clock;
-    long abandoned = 0;
-    for (int r = 0; r < repeats; ++r) {
-        for (std::size_t c = 0; c < characters.size(); ++c) {
-            const Character &ch = characters[c];
-            const auto &model = ch.strokes;
-            const int n = static_cast<int>(model.size());
-            const bool semi =
-                ch.screen == ScreenId::GyoshoHiragana || ch.screen == ScreenId::GyoshoKatakana;
-            Tally &family = accepted[semi ? "semi-cursive" : "block print"];
-            {
-                StrokeJudge judge(model);
-                Hand hand(random, model, judge.size());
-                Tally mine;
-                if (!writeRight(judge, hand, model, n, clock, &mine))
-                    ++abandoned;
-                family.cases += mine.cases, family.hits += mine.hits;
-                acceptedAll.cases += mine.cases, acceptedAll.hits += mine.hits;
-            }
-            for (int k = 0; k < n; ++k) {
-                StrokeJudge judge(model);
-                if (std::hypot(model[k].front().x - model[k].back().x,
-                               model[k].front().y - model[k].back().y) <= judge.size() / 5)
-                    continue;
-                Hand hand(random, model, judge.size());
-                if (!writeRight(judge, hand, model, k, clock, nullptr))
-                    continue;
-                const Verdict v = clock.judge(judge, hand.write(model[k], true));
-                reversed.add(v.kind != VerdictKind::Right, v.kind == VerdictKind::Reversed);
-            }
-            if (n >= 2) {
-                StrokeJudge judge(model);
-                const PenPoint a = centreOf(model[0]), b = centreOf(model[1]);
-                if (std::hypot(a.x - b.x, a.y - b.y) > judge.size() / 5) {
-                    Hand hand(random, model, judge.size());
-                    const Verdict v = clock.judge(judge, hand.write(model[1], false));
-                    swapped.add(v.kind != VerdictKind::Right,
-                                v.kind == VerdictKind::Order && v.looksLike == 2);
-                }
-            }
-            // Another character of the same chart with as many strokes, the nearest in the chart.
-            for (std::size_t d = 1; d < characters.size(); ++d) {
-                const Character &o = characters[(c + d) % characters.size()];
-                if (o.screen != ch.screen || o.strokes.size() != model.size() || o.name == ch.name)
-                    continue;
-                StrokeJudge judge(model);
-                Hand hand(random, o.strokes, judge.size());
-                bool whole = true;
-                for (const PenStroke &s : o.strokes)
-                    whole = whole &&
-                            clock.judge(judge, hand.write(s, false)).kind == VerdictKind::Right;
-                other.add(!whole);
-                if (whole && list)
-                    std::printf("accepted whole: %s written for %s\n", o.name.c_str(),
-                                ch.name.c_str());
-                break;
-            }
-        }
-    }
+    std::mt19937 random(seed);
+    const std::unique_ptr<bench::Writer> present = bench::presentDistortions();
+    Figures f;
+    for (int r = 0; r < repeats; ++r)
+        measure(*present, characters, random, clock, list, f);
 
     std::printf("characters %zu, repeats %d, seed %u\n", characters.size(), repeats, seed);
     std::printf("right order accepted at the first try   %6.2f %%  (%ld strokes)\n",
-                acceptedAll.percent(), acceptedAll.cases);
-    for (const auto &[name, t] : accepted)
+                f.acceptedAll.percent(), f.acceptedAll.cases);
+    for (const auto &[name, t] : f.accepted)
         std::printf("  %-38s %6.2f %%  (%ld strokes)\n", name.c_str(), t.percent(), t.cases);
-    std::printf("  characters not finished in 5 tries    %ld\n", abandoned);
+    std::printf("  characters not finished in 5 tries    %ld\n", f.abandoned);
     std::printf(
         "backwards caught                        %6.2f %%  (%ld strokes; as reversed %.2f %%)\n",
-        reversed.percent(), reversed.cases, reversed.exactPercent());
+        f.reversed.percent(), f.reversed.cases, f.reversed.exactPercent());
     std::printf("first two swapped caught                %6.2f %%  (%ld characters; as order 1 2 "
                 "%.2f %%)\n",
-                swapped.percent(), swapped.cases, swapped.exactPercent());
-    std::printf("other character not accepted whole      %6.2f %%  (%ld pairs)\n", other.percent(),
-                other.cases);
+                f.swapped.percent(), f.swapped.cases, f.swapped.exactPercent());
+    std::printf("other character not accepted whole      %6.2f %%  (%ld pairs)\n",
+                f.other.percent(), f.other.cases);
+
+    // The other hands, each on its own: a child's, a synthetic writer's and typefaces traced into
+    // centre lines. The Mincho face is held out: the judge's tolerances were never tuned on it.
+    struct Hand {
+        std::unique_ptr<bench::Writer> writer;
+        bool random;
+        bool heldOut;
+    };
+    std::vector<Hand> hands;
+    hands.push_back({bench::childHand(), true, false});
+    hands.push_back({bench::lognormalWriter(), true, false});
+    if (fonts) {
+        std::vector<std::string> names;
+        for (const bench::BenchCharacter &c : characters)
+            if (std::find(names.begin(), names.end(), c.name) == names.end())
+                names.push_back(c.name);
+        const struct {
+            const char *name;
+            const char *file;
+            bool heldOut;
+        } faces[] = {
+            {"typeface: IPA Gothic", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", false},
+            {"typeface: Seto (handwritten)", "/usr/share/fonts/truetype/seto/setofont.ttf", false},
+            {"typeface: IPA Mincho", "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", true},
+        };
+        for (const auto &face : faces) {
+            const std::filesystem::path file = face.file;
+            const bench::FontHandStrokes traced =
+                bench::fontHandStrokes(file, names, FUDEMARU_KANJIVG_FOLDER,
+                                       std::filesystem::path(FUDEMARU_JUDGE_BENCH_CACHE) /
+                                           (file.stem().string() + ".txt"));
+            if (!traced.error.empty()) {
+                std::printf("%-30s not measured: %s\n", face.name, traced.error.c_str());
+                continue;
+            }
+            std::printf("%-30s %zu characters traced, %d not\n", face.name,
+                        traced.characters.size(), traced.untraced);
+            hands.push_back({bench::tracedHand(face.name, traced.characters), false, face.heldOut});
+        }
+    }
+    std::printf("\n%-32s %9s %9s %9s %9s %9s %9s\n", "hand", "strokes", "whole", "reversed",
+                "swapped", "other", "kana");
+    std::printf("%-32s %9s %9s %9s %9s %9s %9s\n", "", "1st try", "chars", "told", "caught",
+                "refused", "refused");
+    const auto row = [](const std::string &name, const Figures &h) {
+        std::printf("%-32s %8.2f%% %8.2f%% %8.2f%% %8.2f%% %8.2f%% %8.2f%%\n", name.c_str(),
+                    h.acceptedAll.percent(), h.clean.percent(), h.reversed.exactPercent(),
+                    h.swapped.percent(), h.other.percent(), h.pairs.percent());
+    };
+    const auto details = [](Figures &h) {
+        std::printf("%-32s   %ld strokes, %ld characters (%ld without strokes), %ld kana pairs\n",
+                    "", h.acceptedAll.cases, h.clean.cases, h.without, h.pairs.cases);
+        std::printf("%-32s   block print %.2f %%, semi-cursive %.2f %% of strokes; refused for:",
+                    "", h.accepted["block print"].percent(), h.accepted["semi-cursive"].percent());
+        for (const auto &[term, count] : refusedFor)
+            std::printf(" %s %ld", term.c_str(), count);
+        std::printf("\n");
+    };
+    row(present->name(), f);
+    details(f);
+    for (Hand &hand : hands) {
+        Figures h;
+        refusedFor.clear();
+        for (int r = 0; r < (hand.random ? repeats : 1); ++r)
+            measure(*hand.writer, characters, random, clock, list, h);
+        row(hand.writer->name() + (hand.heldOut ? " (held out)" : ""), h);
+        details(h);
+    }
+
     std::sort(clock.each.begin(), clock.each.end());
     const double p99 = clock.each.empty() ? 0 : clock.each[clock.each.size() * 99 / 100];
     std::printf("time per stroke (processor time)        mean %.1f us, p99 %.1f us, worst %.1f us "

@@ -13,6 +13,15 @@ namespace {
 
 using namespace judging;
 
+// Spacing of the points a written stroke is smoothed over, as a share of the character's size.
+constexpr double kSmoothingSpacing = 0.005;
+// A stroke of thousands of points is smoothed over no more points than this.
+constexpr int kMaxSmoothedPoints = 1200;
+// A turn sharper than this between neighbouring points is a hairpin (radians).
+constexpr double kHairpin = 2.5;
+// Costs up to this make a refusal a near miss (the child may think the stroke was written).
+constexpr double kNearMissCost = 2.0;
+
 PenPoint centre(const PenStroke &points) {
     PenPoint sum;
     for (const PenPoint &p : points) {
@@ -38,6 +47,67 @@ double directionAgreement(const PenStroke &written, const PenStroke &model) {
         ++counted;
     }
     return counted > 0 ? sum / counted : 1.0;
+}
+
+// How far the line turns in all, signed (radians); steps without length turn nothing, and
+// neither does a hairpin (whether it turns left or right is down to a hair's breadth).
+double totalTurning(const PenStroke &line) {
+    double sum = 0;
+    double last = 0;
+    bool have = false;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const double dx = line[i].x - line[i - 1].x, dy = line[i].y - line[i - 1].y;
+        if (dx == 0 && dy == 0)
+            continue;
+        const double heading = std::atan2(dy, dx);
+        const double turn = std::remainder(heading - last, 2 * M_PI);
+        if (have && std::abs(turn) < kHairpin)
+            sum += turn;
+        last = heading;
+        have = true;
+    }
+    return sum;
+}
+
+// Loops of the line: places where it crosses itself around at least `minArea` (a brush going
+// back over its own line crosses it too, around next to nothing).
+int loopsOf(PenStroke line, double minArea, double reach) {
+    // An end that stops just short of the line it curls back to closes its loop all the same.
+    const auto extend = [reach](PenPoint end, PenPoint inner) {
+        const double d = std::hypot(end.x - inner.x, end.y - inner.y);
+        return d > 0 ? PenPoint{end.x + (end.x - inner.x) / d * reach,
+                                end.y + (end.y - inner.y) / d * reach}
+                     : end;
+    };
+    if (line.size() >= 3) {
+        line.front() = extend(line.front(), line[1]);
+        line.back() = extend(line.back(), line[line.size() - 2]);
+    }
+    const auto side = [](PenPoint a, PenPoint b, PenPoint p) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    };
+    int loops = 0;
+    for (std::size_t i = 1; i < line.size(); ++i)
+        for (std::size_t j = i + 2; j < line.size(); ++j) {
+            const PenPoint a = line[i - 1], b = line[i], c = line[j - 1], d = line[j];
+            if (side(a, b, c) * side(a, b, d) >= 0 || side(c, d, a) * side(c, d, b) >= 0)
+                continue;
+            double area = 0;
+            for (std::size_t k = i; k < j; ++k) {
+                const PenPoint p = line[k], q = line[k + 1 < j ? k + 1 : i];
+                area += p.x * q.y - q.x * p.y;
+            }
+            if (std::abs(area) / 2 >= minArea)
+                ++loops;
+        }
+    return loops;
+}
+
+double angleBetween(PenPoint a, PenPoint b) {
+    const double norms = std::hypot(a.x, a.y) * std::hypot(b.x, b.y);
+    if (norms <= 0)
+        return 0;
+    return std::acos(std::clamp((a.x * b.x + a.y * b.y) / norms, -1.0, 1.0));
 }
 
 } // namespace
@@ -70,7 +140,16 @@ std::string verdictLine(const Verdict &verdict) {
 }
 
 double StrokeMatch::cost() const {
-    return std::max({position, shape, ends, direction, length});
+    return std::max({position, shape, ends, direction, length, turning, loops});
+}
+
+void StrokeJudge::Sums::add(const PenStroke &w, const PenStroke &m) {
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        n += 1;
+        wx += w[i].x, wy += w[i].y, mx += m[i].x, my += m[i].y;
+        mw += m[i].x * w[i].x + m[i].y * w[i].y;
+        mm += m[i].x * m[i].x + m[i].y * m[i].y;
+    }
 }
 
 StrokeJudge::StrokeJudge(std::vector<PenStroke> model) : model_(std::move(model)) {
@@ -88,47 +167,217 @@ StrokeJudge::StrokeJudge(std::vector<PenStroke> model) : model_(std::move(model)
     }
     size_ = model_.empty() ? kMinCharacterSize
                            : std::max({maxX - minX, maxY - minY, kMinCharacterSize});
+    if (model_.empty())
+        minX = maxX = minY = maxY = 0;
+    modelTopLeft_ = {minX, minY};
+    modelBottomRight_ = {maxX, maxY};
+    // Turning is compared on lines smoothed alike, so the model's jagged brush edges count as
+    // little as a hand's tremor.
+    for (const PenStroke &stroke : model_) {
+        const PenStroke even = resampleEvenly(smoothed(stroke), kResamplePoints);
+        modelTurning_.push_back(totalTurning(even));
+        modelLoops_.push_back(
+            loopsOf(even, kLoopArea * std::pow(kMinHandScale * size_, 2), kLoopGap * size_));
+    }
+    const double margin = kAreaMargin * size_;
+    areaTopLeft_ = {minX - margin, minY - margin};
+    areaBottomRight_ = {maxX + margin, maxY + margin};
+}
+
+void StrokeJudge::setArea(PenPoint topLeft, PenPoint bottomRight) {
+    areaTopLeft_ = topLeft;
+    areaBottomRight_ = bottomRight;
 }
 
 void StrokeJudge::reset() {
     expected_ = 1;
     mistakes_ = 0;
     mistakesOnExpected_ = 0;
-    scale_ = 1.0;
-    offset_ = {};
-    accepted_.clear();
+    accepted_ = {};
+    acceptedCount_ = 0;
+    firstScale_ = 0;
+    nearMiss_ = false;
+}
+
+PenStroke StrokeJudge::smoothed(const PenStroke &line) const {
+    // Even points, then a moving average: a shaky hand's tremor neither lengthens the stroke
+    // nor bends its form.
+    const double rawLength = polylineLength(line);
+    const double spacing = std::max(kSmoothingSpacing * size_, rawLength / kMaxSmoothedPoints);
+    const int count = std::max(2, static_cast<int>(rawLength / spacing) + 1);
+    const int reach = std::max(1, static_cast<int>(kSmoothingReach / kSmoothingSpacing));
+    return smooth(resampleEvenly(line, count), reach);
+}
+
+StrokeJudge::Prepared StrokeJudge::prepare(const PenStroke &written) const {
+    Prepared out;
+    const PenStroke smoothed = this->smoothed(written);
+    const double length = polylineLength(smoothed);
+    out.variants.push_back(resampleEvenly(smoothed, kResamplePoints));
+    out.lengths.push_back(length);
+
+    // A flick at the end: a short tail turning sharply away from the way the stroke went.
+    for (const double share : {0.04, 0.08, kFlickLength}) {
+        const double tail = share * size_;
+        if (tail >= 0.4 * length)
+            break;
+        const PenPoint cut = pointAtLength(smoothed, length - tail);
+        const PenPoint before = pointAtLength(smoothed, std::max(0.0, length - tail - 0.1 * size_));
+        const PenPoint end = smoothed.back();
+        if (angleBetween({cut.x - before.x, cut.y - before.y}, {end.x - cut.x, end.y - cut.y}) <
+            kFlickTurn)
+            continue;
+        PenStroke kept;
+        for (const double at : arcLengths(smoothed)) {
+            if (at >= length - tail)
+                break;
+            kept.push_back(smoothed[kept.size()]);
+        }
+        kept.push_back(cut);
+        out.lengths.push_back(polylineLength(kept));
+        out.variants.push_back(resampleEvenly(kept, kResamplePoints));
+    }
+    // Loops and turning belong to the written line whichever stroke it is matched with. A loop
+    // counts from the size of one at the smallest scale a child may write at.
+    const double loopArea = kLoopArea * std::pow(kMinHandScale * size_, 2);
+    for (const PenStroke &variant : out.variants) {
+        out.loops.push_back(loopsOf(variant, loopArea, kLoopGap * size_));
+        out.turning.push_back(totalTurning(variant));
+    }
+    return out;
 }
 
 StrokeMatch StrokeJudge::match(const PenStroke &written, int index, bool reversed) const {
-    // Into the model's frame: undo where and how big the child writes.
-    PenStroke local;
-    local.reserve(written.size());
-    for (const PenPoint &p : written)
-        local.push_back({(p.x - offset_.x) / scale_, (p.y - offset_.y) / scale_});
-    if (reversed)
-        std::reverse(local.begin(), local.end());
-    const PenStroke w = resampleEvenly(local, kResamplePoints);
-    const PenStroke &m = modelSampled_[static_cast<std::size_t>(index)];
-    const double modelLength = modelLength_[static_cast<std::size_t>(index)];
-    const double writtenLength = polylineLength(local);
+    return matchPrepared(prepare(written), index, reversed,
+                         acceptedCount_ == 0 ? Place::InArea : Place::Learnt);
+}
 
-    StrokeMatch result;
+StrokeMatch StrokeJudge::matchPrepared(const Prepared &written, int index, bool reversed,
+                                       Place place) const {
+    StrokeMatch best;
+    double bestCost = std::numeric_limits<double>::max();
+    for (std::size_t v = 0; v < written.variants.size(); ++v) {
+        StrokeMatch m = matchOne(written.variants[v], written.lengths[v], index, reversed, place);
+        const auto at = static_cast<std::size_t>(index);
+        if (!judgedAsDot(written.lengths[v], index)) {
+            // Backwards, the line turns the other way.
+            const double turning = reversed ? -written.turning[v] : written.turning[v];
+            const double turnedOff = std::abs(turning - modelTurning_[at]);
+            m.turning = turnedOff / kTurningTolerance;
+            // A loop more or less turns the line about a whole circle further; a crossing that
+            // turns it little is the brush's or the pen's, not a loop.
+            m.loops = written.loops[v] == modelLoops_[at] ? 0 : turnedOff / kLoopTurning;
+        }
+        if (m.cost() < bestCost) {
+            bestCost = m.cost();
+            best = m;
+        }
+    }
+    return best;
+}
+
+bool StrokeJudge::judgedAsDot(double writtenLength, int index) const {
+    const double modelLength = modelLength_[static_cast<std::size_t>(index)];
+    return modelLength < kDotLength * size_ ||
+           (modelLength < kTappedStrokeLength * size_ && writtenLength < kTapLength * size_);
+}
+
+StrokeJudge::Frame StrokeJudge::frameFor(const PenStroke &w, double writtenLength, int index,
+                                         Place place) const {
+    const auto at = static_cast<std::size_t>(index);
+    const double modelLength = modelLength_[at];
+    const bool dot = judgedAsDot(writtenLength, index);
+    // The stroke's own length over the model's: a dot tells nothing of the size.
+    const double own = dot || modelLength <= 0 ? 0 : writtenLength / modelLength;
+    Frame frame;
+    frame.place = place;
+    if (place == Place::AsModel) {
+        frame.tolerance = kFirstPositionTolerance;
+        return frame;
+    }
+    if (place == Place::InArea) {
+        frame.scale = std::clamp(own > 0 ? own : 1.0, kMinHandScale, kMaxHandScale);
+        const PenPoint wc = centre(w), mc = centre(modelSampled_[at]);
+        frame.offset = {wc.x - frame.scale * mc.x, wc.y - frame.scale * mc.y};
+        frame.tolerance = kFirstPlaceSlack;
+        return frame;
+    }
+    const Sums &a = accepted_;
+    double scale = 0;
+    if (acceptedCount_ >= kStrokesForScale) {
+        const double cross = a.mw - (a.mx * a.wx + a.my * a.wy) / a.n;
+        const double spread = a.mm - (a.mx * a.mx + a.my * a.my) / a.n;
+        // Accepted dots alone spread too little to tell a scale.
+        if (spread > a.n * std::pow(kDotLength * size_ / 2, 2))
+            scale = cross / spread;
+    }
+    if (scale <= 0) {
+        if (firstScale_ > 0 && own > 0)
+            scale = std::sqrt(firstScale_ * own);
+        else
+            scale = firstScale_ > 0 ? firstScale_ : own > 0 ? own : 1.0;
+    }
+    frame.scale = std::clamp(scale, kMinHandScale, kMaxHandScale);
+    frame.offset = {(a.wx - frame.scale * a.mx) / a.n, (a.wy - frame.scale * a.my) / a.n};
+    frame.tolerance =
+        acceptedCount_ >= kStrokesForScale ? kPositionTolerance : kSecondPositionTolerance;
+    return frame;
+}
+
+JudgeFrame StrokeJudge::frame() const {
+    if (acceptedCount_ == 0 || accepted_.n <= 0)
+        return {};
+    const Frame learnt = frameFor(PenStroke{}, 0, 0, Place::Learnt);
+    return {learnt.scale, learnt.offset};
+}
+
+StrokeMatch StrokeJudge::matchOne(const PenStroke &sampled, double writtenLength, int index,
+                                  bool reversed, Place place) const {
+    const auto at = static_cast<std::size_t>(index);
+    PenStroke w = sampled;
+    if (reversed)
+        std::reverse(w.begin(), w.end());
+    const PenStroke &m = modelSampled_[at];
+    const double modelLength = modelLength_[at];
+    const bool dot = judgedAsDot(writtenLength, index);
     const PenPoint wc = centre(w);
     const PenPoint mc = centre(m);
-    const double positionTolerance =
-        accepted_.empty() ? kFirstPositionTolerance : kPositionTolerance;
-    result.position = distance(wc, mc) / (positionTolerance * size_);
+    const Frame frame = frameFor(w, writtenLength, index, place);
+    const double scale = frame.scale;
 
+    StrokeMatch result;
+    if (place == Place::InArea) {
+        // How far the whole character, at the smallest scale about this stroke, leaves the
+        // square.
+        const double s = kMinHandScale;
+        const double left = wc.x + s * (modelTopLeft_.x - mc.x);
+        const double right = wc.x + s * (modelBottomRight_.x - mc.x);
+        const double top = wc.y + s * (modelTopLeft_.y - mc.y);
+        const double bottom = wc.y + s * (modelBottomRight_.y - mc.y);
+        const double out = std::max({areaTopLeft_.x - left, right - areaBottomRight_.x,
+                                     areaTopLeft_.y - top, bottom - areaBottomRight_.y, 0.0});
+        result.position = out / (frame.tolerance * size_);
+    } else {
+        const double off = std::hypot(wc.x - (scale * mc.x + frame.offset.x),
+                                      wc.y - (scale * mc.y + frame.offset.y));
+        result.position = off / (frame.tolerance * size_ * scale);
+    }
+
+    // Form, in the model's units, the written stroke brought to the model's length.
+    const double localLength = writtenLength / scale;
+    const double stretch = dot || localLength <= 0 ? 1.0
+                                                   : std::clamp(modelLength / localLength,
+                                                                kShapeMinStretch, kShapeMaxStretch);
+    const double toModel = stretch / scale;
     const double reach = std::max(modelLength, kShapeFloor * size_);
-    const bool dot = modelLength < kDotLength * size_;
     const auto compare = [&](bool flipped) {
         double deviation = 0;
         double ends = 0;
         const std::size_t n = w.size();
         for (std::size_t i = 0; i < n; ++i) {
             const PenPoint &p = w[flipped ? n - 1 - i : i];
-            const double offset =
-                distance({p.x - wc.x, p.y - wc.y}, {m[i].x - mc.x, m[i].y - mc.y});
+            const double offset = distance({(p.x - wc.x) * toModel, (p.y - wc.y) * toModel},
+                                           {m[i].x - mc.x, m[i].y - mc.y});
             deviation += offset;
             if (i == 0 || i + 1 == n)
                 ends = std::max(ends, offset);
@@ -142,13 +391,10 @@ StrokeMatch StrokeJudge::match(const PenStroke &written, int index, bool reverse
         const auto [shape, ends] = compare(true);
         if (std::max(shape, ends) < std::max(result.shape, result.ends))
             std::tie(result.shape, result.ends) = std::pair{shape, ends};
-    }
-
-    if (dot) {
-        result.length = writtenLength / (kMaxWrittenDotLength * size_);
+        result.length = localLength / (kMaxWrittenDotLength * size_);
     } else {
         result.direction = (1.0 - directionAgreement(w, m)) / (1.0 - kMinDirectionAgreement);
-        const double ratio = writtenLength / modelLength;
+        const double ratio = localLength / modelLength;
         result.length = ratio >= 1.0 ? ratio / kMaxLengthRatio : kMinLengthRatio / ratio;
     }
     return result;
@@ -160,69 +406,101 @@ Verdict StrokeJudge::judge(const PenStroke &written) {
     if (done() || written.empty())
         return verdict;
     const int k = expected_ - 1;
-    const double forward = match(written, k).cost();
+    const bool first = acceptedCount_ == 0;
+    const Place place = first ? Place::InArea : Place::Learnt;
+    const Prepared prepared = prepare(written);
+    const StrokeMatch forwardMatch = matchPrepared(prepared, k, false, place);
+    const double forward = forwardMatch.cost();
 
-    int later = 0;
-    double laterCost = std::numeric_limits<double>::max();
-    for (int j = k + 1; j < strokeCount(); ++j) {
-        const double cost = match(written, j).cost();
-        if (cost < laterCost) {
-            laterCost = cost;
-            later = j + 1;
+    // The stroke that fits best of the others: a later one is a wrong order, an earlier one a
+    // stroke written again. Before any stroke is accepted the place is free, so form alone
+    // cannot tell 三's strokes apart: there another stroke counts only where the model has it,
+    // and only when the expected stroke does not fit there.
+    const Place otherPlace = first ? Place::AsModel : Place::Learnt;
+    int other = -1;
+    double otherCost = std::numeric_limits<double>::max();
+    for (int j = first ? k + 1 : 0; j < strokeCount(); ++j) {
+        if (j == k)
+            continue;
+        const double cost = matchPrepared(prepared, j, false, otherPlace).cost();
+        if (cost < otherCost) {
+            otherCost = cost;
+            other = j;
         }
     }
-    const bool laterFits = later > 0 && laterCost <= 1.0;
+    bool otherFits = other >= 0 && otherCost <= 1.0;
+    bool clearlyOther =
+        otherFits && (first ? !matchPrepared(prepared, k, false, Place::AsModel).fits()
+                            : otherCost < kOrderMargin * forward);
+    if (first && !clearlyOther) {
+        // Anywhere in the square, a later stroke whose form fits clearly better.
+        for (int j = k + 1; j < strokeCount(); ++j) {
+            const double cost = matchPrepared(prepared, j, false, Place::InArea).cost();
+            if (cost <= 1.0 && cost < kOrderMargin * forward) {
+                clearlyOther = true;
+                otherFits = true;
+                if (other < 0 || cost < otherCost)
+                    other = j, otherCost = cost;
+            }
+        }
+    }
 
-    if (laterFits && laterCost < kOrderMargin * forward) {
-        verdict.kind = VerdictKind::Order;
-        verdict.looksLike = later;
+    if (clearlyOther) {
+        verdict.kind = other > k ? VerdictKind::Order : VerdictKind::Miss;
+        verdict.looksLike = other > k ? other + 1 : 0;
     } else if (forward <= 1.0) {
         verdict.kind = VerdictKind::Right;
-    } else if (match(written, k, true).fits()) {
+    } else if (matchPrepared(prepared, k, true, place).fits()) {
         verdict.kind = VerdictKind::Reversed;
-    } else if (laterFits) {
+    } else if (otherFits && other > k) {
         verdict.kind = VerdictKind::Order;
-        verdict.looksLike = later;
+        verdict.looksLike = other + 1;
     } else {
         verdict.kind = VerdictKind::Miss;
     }
+    // After a near miss the child goes on as if the stroke were written: no wrong order.
+    if (verdict.kind == VerdictKind::Order && nearMiss_) {
+        verdict.kind = VerdictKind::Miss;
+        verdict.looksLike = 0;
+    }
+    if (verdict.kind == VerdictKind::Miss) {
+        const StrokeMatch &f = forwardMatch;
+        const auto failsMost = [&f](double term) { return term > 1.0 && term >= f.cost() - 1e-9; };
+        const double modelLength = modelLength_[static_cast<std::size_t>(k)];
+        if (failsMost(f.length) && prepared.lengths[0] < modelLength)
+            verdict.hint = VerdictHint::Bigger;
+        else if (failsMost(f.position))
+            verdict.hint = VerdictHint::StartHere;
+    }
 
     if (verdict.kind == VerdictKind::Right) {
-        accepted_.emplace_back(resampleEvenly(written, kResamplePoints),
-                               modelSampled_[static_cast<std::size_t>(k)]);
-        learnFrame();
+        // The form that fitted (with or without a flick) joins the frame.
+        std::size_t best = 0;
+        double bestCost = std::numeric_limits<double>::max();
+        for (std::size_t v = 0; v < prepared.variants.size(); ++v) {
+            const double cost =
+                matchOne(prepared.variants[v], prepared.lengths[v], k, false, place).cost();
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = v;
+            }
+        }
+        const auto at = static_cast<std::size_t>(k);
+        if (first)
+            firstScale_ = judgedAsDot(prepared.lengths[best], k) || modelLength_[at] <= 0
+                              ? 0
+                              : prepared.lengths[best] / modelLength_[at];
+        accepted_.add(prepared.variants[best], modelSampled_[at]);
+        ++acceptedCount_;
         ++expected_;
         mistakesOnExpected_ = 0;
+        nearMiss_ = false;
     } else {
         ++mistakes_;
         ++mistakesOnExpected_;
+        nearMiss_ = verdict.kind == VerdictKind::Miss && forward <= kNearMissCost;
     }
     return verdict;
-}
-
-void StrokeJudge::learnFrame() {
-    // Least squares for written = scale * model + offset over every accepted point.
-    PenStroke all;
-    PenStroke allModel;
-    for (const auto &[w, m] : accepted_) {
-        all.insert(all.end(), w.begin(), w.end());
-        allModel.insert(allModel.end(), m.begin(), m.end());
-    }
-    const PenPoint wc = centre(all);
-    const PenPoint mc = centre(allModel);
-    double scale = 1.0;
-    if (static_cast<int>(accepted_.size()) >= kStrokesForScale) {
-        double cross = 0, spread = 0;
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            const double mx = allModel[i].x - mc.x, my = allModel[i].y - mc.y;
-            cross += mx * (all[i].x - wc.x) + my * (all[i].y - wc.y);
-            spread += mx * mx + my * my;
-        }
-        if (spread > 0)
-            scale = std::clamp(cross / spread, kMinHandScale, kMaxHandScale);
-    }
-    scale_ = scale;
-    offset_ = {wc.x - scale * mc.x, wc.y - scale * mc.y};
 }
 
 } // namespace fudemaru

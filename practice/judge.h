@@ -26,10 +26,18 @@ enum class VerdictKind {
     Miss,     // not like the expected stroke
 };
 
+// What the child could do differently, when a refused stroke shows it.
+enum class VerdictHint {
+    None,
+    Bigger,    // the stroke is far too small for the character
+    StartHere, // the stroke lies away from its place in the character
+};
+
 struct Verdict {
     VerdictKind kind = VerdictKind::Miss;
     int expected = 1;  // 1-based number of the stroke that was expected
     int looksLike = 0; // Order: the 1-based number of the stroke it looks like
+    VerdictHint hint = VerdictHint::None;
 };
 
 // The verdict as the judge tool prints it: "ok K", "order K M", "reversed K" or "miss K".
@@ -42,6 +50,8 @@ struct StrokeMatch {
     double ends = 0;
     double direction = 0;
     double length = 0;
+    double turning = 0;
+    double loops = 0;
     // The largest term: the stroke fits when it is at most 1.
     double cost() const;
     bool fits() const { return cost() <= 1.0; }
@@ -57,11 +67,16 @@ struct JudgeFrame {
 };
 
 // Judges written strokes one by one against a character's model strokes. It expects stroke K
-// until K is written right, learns where and how big the child writes from the strokes it
-// accepted, and counts the mistakes of the character.
+// until K is written right and counts the mistakes of the character. The child may write at half
+// to one and a half times the model's size anywhere: the first stroke sets where and how big,
+// and each stroke is placed by the frame fitted to it and the strokes accepted before it.
 class StrokeJudge {
 public:
     explicit StrokeJudge(std::vector<PenStroke> model);
+
+    // The square the child writes in (canvas twips): the first stroke may go anywhere the whole
+    // character still fits in it. Without it, the model's box with a margin of 15 % of its size.
+    void setArea(PenPoint topLeft, PenPoint bottomRight);
 
     // The verdict on `written` (at least one point, canvas twips); advances on Right.
     Verdict judge(const PenStroke &written);
@@ -79,13 +94,39 @@ public:
     double size() const { return size_; }
     const std::vector<PenStroke> &model() const { return model_; }
     // The frame learnt from the strokes accepted so far (identity before the first).
-    JudgeFrame frame() const { return {scale_, offset_}; }
+    JudgeFrame frame() const;
 
-    // Written stroke against model stroke `index` (0-based), in the frame learnt so far.
+    // Written stroke against model stroke `index` (0-based), in the frame fitted to the strokes
+    // accepted so far and this one; the better of the stroke with and without a flick at its end.
     StrokeMatch match(const PenStroke &written, int index, bool reversed = false) const;
 
 private:
-    void learnFrame();
+    // Where and how big the child writes: written = scale * model + offset. `place` says how
+    // the stroke's place is judged.
+    enum class Place { InArea, Learnt, AsModel };
+    struct Frame {
+        Place place = Place::AsModel;
+        double scale = 1.0;
+        PenPoint offset;
+        double tolerance = 0;
+    };
+    // A model dot, or a short stroke written as a tap or a dab.
+    bool judgedAsDot(double writtenLength, int index) const;
+    Frame frameFor(const PenStroke &w, double writtenLength, int index, Place place) const;
+
+    // The line at even points, smoothed over a small share of the size.
+    PenStroke smoothed(const PenStroke &line) const;
+    // A written stroke made ready for matching: smoothed, and the variants without a flick.
+    struct Prepared {
+        std::vector<PenStroke> variants; // smoothed and resampled; the whole stroke first
+        std::vector<double> lengths;
+        std::vector<int> loops;
+        std::vector<double> turning;
+    };
+    Prepared prepare(const PenStroke &written) const;
+    StrokeMatch matchPrepared(const Prepared &written, int index, bool reversed, Place place) const;
+    StrokeMatch matchOne(const PenStroke &sampled, double length, int index, bool reversed,
+                         Place place) const;
 
     std::vector<PenStroke> model_;
     std::vector<PenStroke> modelSampled_;
@@ -94,10 +135,24 @@ private:
     int expected_ = 1;
     int mistakes_ = 0;
     int mistakesOnExpected_ = 0;
-    // Written = scale * model + offset, from the strokes accepted so far.
-    double scale_ = 1.0;
-    PenPoint offset_;
-    std::vector<std::pair<PenStroke, PenStroke>> accepted_; // (written, model), resampled
+    std::vector<double> modelTurning_;
+    std::vector<int> modelLoops_;
+    // Sums over the resampled points of the accepted strokes, written (w) and model (m), for the
+    // least-squares frame written = scale * model + offset.
+    struct Sums {
+        double n = 0, wx = 0, wy = 0, mx = 0, my = 0, mw = 0, mm = 0;
+        void add(const PenStroke &w, const PenStroke &m);
+    };
+    Sums accepted_;
+    int acceptedCount_ = 0;
+    double firstScale_ = 0; // the first stroke's length over the model's; 0 for a dot
+    PenPoint areaTopLeft_;
+    PenPoint areaBottomRight_;
+    PenPoint modelTopLeft_;
+    PenPoint modelBottomRight_;
+    // The last refusal of the expected stroke came close to it: the child may take it as
+    // written and go on, which is then no wrong order.
+    bool nearMiss_ = false;
 };
 
 } // namespace fudemaru

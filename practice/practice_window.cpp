@@ -82,6 +82,8 @@ const QString kSaidRight = QStringLiteral("いいね！");
 const QString kSaidOrder = QStringLiteral("かく じゅんばんが ちがうよ");
 const QString kSaidReversed = QStringLiteral("はんたいから かいたよ");
 const QString kSaidMiss = QStringLiteral("おてほんの かたちを よく みてね");
+const QString kSaidBigger = QStringLiteral("もっと おおきく");
+const QString kSaidStartHere = QStringLiteral("ここから かいてね");
 const QString kSaidWatch = QStringLiteral("みていてね");
 const QString kSaidNoStrokes = QStringLiteral("この もじは まだ れんしゅう できないよ");
 
@@ -288,8 +290,12 @@ bool PracticeWindow::setCharacter(const QString &character) {
     const double radius = session_.settings().thickness;
     area_->setModel(model, modelStrokeRadii(session_.table(), radius));
     judge_.reset();
-    if (!model.empty())
+    if (!model.empty()) {
         judge_.emplace(std::move(model));
+        // The child may write the character anywhere on the chart's canvas.
+        const AnimatorProfile &canvas = *session_.profile().animator;
+        judge_->setArea({0, 0}, {double(canvas.width), double(canvas.height)});
+    }
     startOver();
     if (!judge_) {
         area_->setInputEnabled(false);
@@ -343,11 +349,16 @@ void PracticeWindow::onStroke(const PenStroke &stroke) {
         return;
     }
     area_->showWrongStroke();
+    // A refusal that shows what to change says that rather than "look at the model".
+    const bool startHere = verdict.hint == VerdictHint::StartHere;
     setMessage(verdict.kind == VerdictKind::Order      ? kSaidOrder
                : verdict.kind == VerdictKind::Reversed ? kSaidReversed
+               : verdict.hint == VerdictHint::Bigger   ? kSaidBigger
+               : startHere                             ? kSaidStartHere
                                                        : kSaidMiss);
     const int onThisStroke = judge_->mistakesOnExpected();
-    if (onThisStroke >= 2)
+    // "ここから" needs the start to show.
+    if (onThisStroke >= 2 || startHere)
         area_->setBlinkingStart(index);
     if (onThisStroke == 3)
         animateStroke(index);

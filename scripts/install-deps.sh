@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev libgl-dev libqt6sql6-sqlite
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     fonts-ipafont-gothic fonts-kouzan-mouhitsu
+    fonts-ipafont-mincho fonts-seto # typefaces fudemaru-judge-bench writes with
     open-jtalk open-jtalk-mecab-naist-jdic kanjidic-xml zlib1g-dev
     poppler-utils pulseaudio xvfb
     dpkg-dev file desktop-file-utils appstream

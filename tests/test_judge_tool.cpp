@@ -110,3 +110,43 @@ TEST_F(JudgeTool, BadInputIsAnErrorLineAndStatusTwo) {
         EXPECT_EQ(runJudge(dir_.path(), args, "").status, 2);
     }
 }
+
+TEST_F(JudgeTool, InputEndingEarlyIsUnfinishedAndACharacterOffTheChartIsABadArgument) {
+    struct Case {
+        const char *name;
+        std::string args;
+        std::string input;
+        std::vector<std::string> lines;
+        int status;
+    };
+    const Case cases[] = {
+        {"no strokes at all", "kanji1 山", "", {"unfinished 1"}, 1},
+        {"two of three strokes", "kanji1 山", kMiddle + kLeft, {"ok 1", "ok 2", "unfinished 3"}, 1},
+        {"a refused last stroke",
+         "kanji1 山",
+         kMiddle + kLeft + kLeft,
+         {"ok 1", "ok 2", "miss 3", "unfinished 3"},
+         1},
+        {"a kana on the kanji chart",
+         "kanji1 あ",
+         kMiddle,
+         {"error \"あ\" is not on the kanji1 chart"},
+         2},
+        {"a grade-2 kanji on the grade-1 chart",
+         "kanji1 万",
+         kMiddle,
+         {"error \"万\" is not on the kanji1 chart"},
+         2},
+        {"a semi-cursive katakana asked on the hiragana chart",
+         "hiragana ア",
+         "",
+         {"error \"ア\" is not on the hiragana chart"},
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Output out = runJudge(dir_.path(), c.args, c.input);
+        EXPECT_EQ(out.lines, c.lines);
+        EXPECT_EQ(out.status, c.status);
+    }
+}

@@ -556,3 +556,224 @@ TEST(PracticePlacement, SideBySideWhenTheyFitElseSmallerThenCovering) {
         }
     }
 }
+
+namespace {
+
+// Strokes as another hand writes the whole character: scaled by `scale` about the model box's
+// top-left corner, then moved to (left, top).
+std::vector<PenStroke> placedAt(const std::vector<PenStroke> &model, double scale, double left,
+                                double top) {
+    double minX = 1e18, minY = 1e18;
+    for (const PenStroke &s : model)
+        for (const PenPoint &p : s)
+            minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+    std::vector<PenStroke> out;
+    for (const PenStroke &s : model) {
+        out.emplace_back();
+        for (const PenPoint &p : handWritten(s))
+            out.back().push_back({left + (p.x - minX) * scale, top + (p.y - minY) * scale});
+    }
+    return out;
+}
+
+// A slow, shaky hand: every point pushed across the way by ±`amount`, alternately.
+PenStroke shaky(PenStroke stroke, double amount) {
+    PenStroke dense = resampleEvenly(stroke, std::max(8, static_cast<int>(polylineLength(stroke) / 15)));
+    for (std::size_t i = 0; i < dense.size(); ++i) {
+        const double sign = i % 2 ? 1 : -1;
+        dense[i].x += sign * amount * (i % 3 == 0 ? 0.5 : 1);
+        dense[i].y -= sign * amount;
+    }
+    return dense;
+}
+
+// The pen flicked off the end: `length` twips turned by `turn` radians from the way it went.
+PenStroke flicked(PenStroke stroke, double length, double turn) {
+    const PenPoint end = stroke.back();
+    const PenPoint before = pointAtLength(stroke, polylineLength(stroke) - 200);
+    const double heading = std::atan2(end.y - before.y, end.x - before.x) + turn;
+    for (int i = 1; i <= 3; ++i)
+        stroke.push_back({end.x + std::cos(heading) * length * i / 3,
+                          end.y + std::sin(heading) * length * i / 3});
+    return stroke;
+}
+
+std::vector<std::string> verdictsOf(StrokeJudge &judge, const std::vector<PenStroke> &strokes) {
+    std::vector<std::string> out;
+    for (const PenStroke &s : strokes)
+        out.push_back(verdictLine(judge.judge(s)));
+    return out;
+}
+
+std::vector<std::string> allRight(std::size_t count) {
+    std::vector<std::string> out;
+    for (std::size_t k = 1; k <= count; ++k)
+        out.push_back("ok " + std::to_string(k));
+    return out;
+}
+
+} // namespace
+
+TEST(StrokeJudge, AChildsHandAtAnySizeAndPlaceIsAccepted) {
+    struct HandCase {
+        const char *name;
+        ScreenId screen;
+        const char *character;
+        std::vector<PenStroke> (*write)(const std::vector<PenStroke> &);
+    };
+    const HandCase cases[] = {
+        {"成 at 60 % in the top-left corner", ScreenId::Kanji36, "成",
+         [](const std::vector<PenStroke> &m) { return placedAt(m, 0.6, 150, 150); }},
+        {"三 at half size in the bottom-right corner", ScreenId::Kanji1, "三",
+         [](const std::vector<PenStroke> &m) { return placedAt(m, 0.5, 3500, 3500); }},
+        {"山 at 140 %, from the top-left corner", ScreenId::Kanji1, "山",
+         [](const std::vector<PenStroke> &m) { return placedAt(m, 1.4, 100, 100); }},
+        {"川 shifted a fifth right and a fifth down", ScreenId::Kanji1, "川",
+         [](const std::vector<PenStroke> &m) { return placedAt(m, 1.0, 1900, 1800); }},
+        {"空 with its dot tapped", ScreenId::Kanji1, "空",
+         [](const std::vector<PenStroke> &m) {
+             std::vector<PenStroke> out = placedAt(m, 1.0, 1000, 900);
+             const PenPoint c = out[0][out[0].size() / 2];
+             out[0] = {c, {c.x + 8, c.y + 5}};
+             return out;
+         }},
+        {"山 written slowly with a shaky hand", ScreenId::Kanji1, "山",
+         [](const std::vector<PenStroke> &m) {
+             std::vector<PenStroke> out;
+             for (const PenStroke &s : m)
+                 out.push_back(shaky(handWritten(s), 0.0075 * 3500));
+             return out;
+         }},
+        {"川 with a flick off every stroke's end", ScreenId::Kanji1, "川",
+         [](const std::vector<PenStroke> &m) {
+             std::vector<PenStroke> out;
+             for (const PenStroke &s : m)
+                 out.push_back(flicked(handWritten(s), 0.08 * 3500, 2.0));
+             return out;
+         }},
+    };
+    for (const HandCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PenStroke> model = modelOf(c.screen, c.character);
+        ASSERT_FALSE(model.empty());
+        StrokeJudge judge(model);
+        const AnimatorProfile &canvas = *screenProfile(c.screen).animator;
+        judge.setArea({0, 0}, {double(canvas.width), double(canvas.height)});
+        EXPECT_EQ(verdictsOf(judge, c.write(model)), allRight(model.size()));
+        EXPECT_TRUE(judge.done());
+    }
+}
+
+TEST(StrokeJudge, KanaThatDifferByALoopOrACrossingAreToldApart) {
+    const std::pair<const char *, const char *> pairs[] = {
+        {"ろ", "る"}, {"る", "ろ"}, {"め", "ぬ"}, {"ぬ", "め"}, {"れ", "ね"},
+        {"ね", "れ"}, {"れ", "わ"}, {"わ", "れ"}, {"ね", "わ"}, {"わ", "ね"},
+    };
+    for (const auto &[written, expected] : pairs) {
+        SCOPED_TRACE(std::string(written) + " written for " + expected);
+        StrokeJudge judge(modelOf(ScreenId::Hiragana, expected));
+        for (const PenStroke &s : modelOf(ScreenId::Hiragana, written))
+            judge.judge(handWritten(s));
+        EXPECT_FALSE(judge.done());
+        EXPECT_GT(judge.mistakes(), 0);
+
+        // Its own strokes are right.
+        const std::vector<PenStroke> own = modelOf(ScreenId::Hiragana, expected);
+        StrokeJudge kind(own);
+        std::vector<PenStroke> written_;
+        for (const PenStroke &s : own)
+            written_.push_back(handWritten(s));
+        EXPECT_EQ(verdictsOf(kind, written_), allRight(own.size()));
+    }
+}
+
+TEST(StrokeJudge, AStrokeAfterARefusalIsNeverAWrongOrder) {
+    const std::vector<PenStroke> model = modelOf(ScreenId::Hiragana, "あ");
+    ASSERT_EQ(model.size(), 3u);
+    // Stroke 2 written a third of the character too far right: refused; the child takes it as
+    // written and goes on to stroke 3.
+    StrokeJudge judge(model);
+    EXPECT_EQ(verdictsOf(judge, {handWritten(model[0]), handWritten(model[1], 1400, 0),
+                                 handWritten(model[2])}),
+              (std::vector<std::string>{"ok 1", "miss 2", "miss 2"}));
+    EXPECT_EQ(verdictsOf(judge, {handWritten(model[1]), handWritten(model[2])}),
+              (std::vector<std::string>{"ok 2", "ok 3"}));
+    // Without a refusal before it, stroke 3 after stroke 1 is a wrong order.
+    StrokeJudge fresh(model);
+    EXPECT_EQ(verdictsOf(fresh, {handWritten(model[0]), handWritten(model[2])}),
+              (std::vector<std::string>{"ok 1", "order 2 3"}));
+}
+
+TEST(StrokeJudge, EachToleranceHoldsAtItsEdge) {
+    // 十 of 3500 twips on a 5775-twip canvas: one horizontal, one vertical.
+    const std::vector<PenStroke> cross = {{{1000, 2700}, {4500, 2700}},
+                                          {{2750, 1000}, {2750, 4500}}};
+    // The horizontal waving once up and once down by `amplitude` twips: no turn in all, no
+    // loop, the ends in place; only its form is off.
+    const auto waved = [](double amplitude) {
+        PenStroke s;
+        for (int i = 0; i <= 40; ++i) {
+            const double t = i / 40.0;
+            s.push_back({1000 + 3500 * t, 2700 - amplitude * std::sin(2 * M_PI * t)});
+        }
+        return s;
+    };
+    struct EdgeCase {
+        const char *name;
+        std::vector<PenStroke> written;
+        std::vector<std::string> verdicts;
+    };
+    const EdgeCase cases[] = {
+        // Shape: another writer's wavy horizontal is still the horizontal; a wave of a third of
+        // its length is not.
+        {"waved by a sixth", {waved(580)}, {"ok 1"}},
+        {"waved by a third", {waved(1170)}, {"miss 1"}},
+        // The hand's scale: at half the model's size in a corner, yes; at a fifth, too small;
+        // at four times, too big.
+        {"whole at half size in the top-left corner",
+         {{{300, 1150}, {2050, 1150}}, {{1175, 300}, {1175, 2050}}},
+         {"ok 1", "ok 2"}},
+        {"whole at a fifth", {{{500, 500}, {1200, 500}}}, {"miss 1"}},
+        {"whole at four times", {{{-1500, 2700}, {12500, 2700}}}, {"miss 1"}},
+    };
+    for (const EdgeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        StrokeJudge judge(cross);
+        judge.setArea({0, 0}, {5775, 5775});
+        std::vector<PenStroke> written;
+        for (const PenStroke &s : c.written)
+            written.push_back(handWritten(s));
+        EXPECT_EQ(verdictsOf(judge, written), c.verdicts);
+    }
+
+    // Direction: chunks at 50° to the model's still agree; at right angles they do not.
+    StrokeJudge judge(cross);
+    EXPECT_LT(judge.match(handWritten({{1625, 1360}, {3875, 4040}}), 0).direction, 1.0);
+    EXPECT_GT(judge.match(handWritten({{2750, 950}, {2750, 4450}}), 0).direction, 1.0);
+}
+
+TEST(StrokeJudge, ARefusalSaysWhatToChangeWhenItCanTell) {
+    const std::vector<PenStroke> model = modelOf(ScreenId::Kanji1, "三");
+    struct HintCase {
+        const char *name;
+        int accepted; // model strokes written right first
+        PenStroke written;
+        VerdictHint hint;
+    };
+    const PenPoint start = model[0].front();
+    const HintCase cases[] = {
+        {"a first stroke far too short", 0, {start, {start.x + 250, start.y}}, VerdictHint::Bigger},
+        {"the second stroke well below the third's place", 1, handWritten(model[1], 0, 2600),
+         VerdictHint::StartHere},
+        {"a vertical for a horizontal", 1, {{2768, 800}, {2768, 4700}}, VerdictHint::None},
+    };
+    for (const HintCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        StrokeJudge judge(model);
+        for (int k = 0; k < c.accepted; ++k)
+            ASSERT_EQ(judge.judge(handWritten(model[k])).kind, VerdictKind::Right);
+        const Verdict v = judge.judge(handWritten(c.written));
+        EXPECT_EQ(v.kind, VerdictKind::Miss);
+        EXPECT_EQ(v.hint, c.hint);
+    }
+}

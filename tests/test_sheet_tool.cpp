@@ -99,7 +99,7 @@ TEST_F(SheetTool, WritesToStandardOutputAndRefusesWhatIsNoFile) {
         const char *reason;
     } cases[] = {
         {"kanji1 山 -o pipe", "ふつうのファイルではありません"},
-        {"kanji1 山 -o folder.pdf", "フォルダーがあります"},
+        {"kanji1 山 -o folder.pdf", "はフォルダーです"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args);

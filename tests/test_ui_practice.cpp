@@ -354,6 +354,18 @@ TEST_F(PracticeTest, HelpGrowsWithTheMistakesOnOneStroke) {
     EXPECT_EQ(window->judge()->mistakesOnExpected(), 0);
 }
 
+TEST_F(PracticeTest, ARefusalThatShowsWhatToChangeSaysItInPlainWords) {
+    PracticeWindow *window = practise(ChartId::Kanji1, "山");
+    ASSERT_NE(window, nullptr);
+    WritingArea *area = window->area();
+    // The middle vertical as a stroke a thirtieth of the square long.
+    const double w = area->width();
+    write(area, Device::Mouse, {{w * 0.5, w * 0.45}, {w * 0.5, w * 0.465}, {w * 0.5, w * 0.48}});
+    EXPECT_EQ(window->message(), QStringLiteral("もっと おおきく"));
+    EXPECT_EQ(area->rightStrokes(), 0);
+    EXPECT_EQ(window->judge()->mistakes(), 1);
+}
+
 TEST_F(PracticeTest, HanamaruThenTheReadingAndThePraise) {
     struct Case {
         const char *name;

@@ -7,7 +7,9 @@
 // folder that holds DATA/. Each input line is one stroke, "x y x y ...", in the chart canvas's
 // twips.
 // Output: one line per stroke, "ok K", "order K M", "reversed K" or "miss K", and "done MISTAKES"
-// after the last stroke is accepted. Bad input prints "error ..." and ends with status 2.
+// after the last stroke is accepted; input that ends before it prints "unfinished K" (K the
+// stroke expected) and ends with status 1. Bad input, or a character not on the screen's chart,
+// prints "error ..." and ends with status 2.
 #include "base/utf8.h"
 #include "practice/judge.h"
 #include "practice/written_strokes.h"
@@ -15,6 +17,7 @@
 #include "screens/charts.h"
 #include "screens/screen_profile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -52,11 +55,17 @@ int main(int argc, char **argv) {
     if (!isSingleCharacter(character))
         return fail("\"" + character + "\" is not one character");
 
+    const std::vector<CharButton> &buttons = chartButtons(*profile->chart);
+    if (std::none_of(buttons.begin(), buttons.end(),
+                     [&](const CharButton &b) { return b.caption == character; }))
+        return fail("\"" + character + "\" is not on the " + argv[1] + " chart");
+
     ChartSession session(*profile, "");
     const PipelineResult loaded = session.click(character);
     if (!loaded.ok)
         return fail(loaded.error);
     StrokeJudge judge(modelStrokes(session.table()));
+    judge.setArea({0, 0}, {double(profile->animator->width), double(profile->animator->height)});
     if (judge.strokeCount() == 0)
         return fail("the stroke file of " + character + " has no strokes");
 
@@ -86,7 +95,10 @@ int main(int argc, char **argv) {
         std::printf("%s\n", verdictLine(verdict).c_str());
         std::fflush(stdout);
     }
-    if (judge.done())
-        std::printf("done %d\n", judge.mistakes());
+    if (!judge.done()) {
+        std::printf("unfinished %d\n", judge.expected());
+        return 1;
+    }
+    std::printf("done %d\n", judge.mistakes());
     return 0;
 }
