@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "animation/wav_info.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/navigator.h"
 #include "screens/data_folders.h"
 #include "widgets/ui_common.h"

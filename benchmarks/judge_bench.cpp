@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fudemaru-judge-bench: how the stroke judge fares on strokes written with the distortions of a
 // child's hand. Run it where DATA/ is. It takes every character of the five charts, writes its
 // own model strokes with a shifted and scaled whole, strokes shifted and turned a little, wobble,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/data_folders.h"
 
 #include "base/atomic_file.h"

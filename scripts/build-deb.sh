@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package fudemaru_<version>_<arch>.deb in BUILD_DIR (default build-package/):
 # the programs built as the tests build them, and DATA/ built from open data at package time
 # into BUILD_DIR/package-data. Prints the package's path last. Extra arguments go to cmake.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks 筆丸 as a parent gets it: builds the Debian package, installs it with apt, validates the
 # installed menu entry and AppStream metadata, has the installed fudemaru-trace draw a character
 # from the installed data in an empty folder, starts the installed program with the menu entry's

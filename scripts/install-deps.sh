@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages 筆丸 needs to build, test, package and run. Quick when all are
 # present.
 set -euo pipefail

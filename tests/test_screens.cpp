@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/atomic_file.h"
 #include "screens/chart_session.h"
 #include "screens/charts.h"

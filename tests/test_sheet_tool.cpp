@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs fudemaru-sheet as a user would, in a folder with stroke files.
 #include "test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fudemaru-judge: judges written strokes of one character as the practice window does, so the
 // judge can be checked and measured without a window.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fudemaru-sheet: writes stroke-order practice sheets as a PDF, from the same stroke files the
 // screens animate.
 //

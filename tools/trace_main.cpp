@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fudemaru-trace: prints the drawing calls a character screen makes, one line per call, so stroke
 // files and behaviour can be checked without a window.
 //

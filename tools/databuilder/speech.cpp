@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/databuilder/speech.h"
 
 #include "base/atomic_file.h"

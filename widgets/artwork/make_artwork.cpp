@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the program's icon and the picture that advertises らくがきモモ on the "NewSoft" window.
 // Usage: fudemaru-artwork OUTPUT_FOLDER. The PNGs it writes are committed under widgets/resources/,
 // so the program itself never needs the brush font to show them. The brush font of the icon's 筆

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks over the data folder the builder made from the real inputs (see CMakeLists.txt).
 #include "animation/animator.h"
 #include "animation/drawing_list.h"
