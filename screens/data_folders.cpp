@@ -46,6 +46,13 @@ std::filesystem::path userDataFolder() {
     return userDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
+bool worksInUserFolder(bool asked, const std::filesystem::path &currentDir,
+                       const std::filesystem::path &installedDir) {
+    if (asked)
+        return true;
+    return !installedDir.empty() && holdsData(installedDir) && !holdsData(currentDir);
+}
+
 StartFolders startFolders(bool inUserFolder, const std::filesystem::path &currentDir,
                           const std::filesystem::path &userFolder,
                           const std::filesystem::path &installedDir) {

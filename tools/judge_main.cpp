@@ -9,11 +9,12 @@
 // twips.
 // Output: one line per stroke, "ok K", "order K M", "reversed K" or "miss K", and "done MISTAKES"
 // after the last stroke is accepted. Bad input prints "error ..." and ends with status 2.
+#include "base/command_line.h"
 #include "base/utf8.h"
 #include "practice/judge.h"
 #include "practice/written_strokes.h"
-#include "screens/charts.h"
 #include "screens/chart_session.h"
+#include "screens/charts.h"
 #include "screens/screen_profile.h"
 
 #include <cstdio>
@@ -24,10 +25,19 @@ using namespace fudemaru;
 
 namespace {
 
+const char kUsage[] = "usage: fudemaru-judge "
+                      "hiragana|kanji1|kanji2|kanji36|gyosho-hiragana|gyosho-katakana CHAR "
+                      "< strokes\n";
+
+const char kAbout[] =
+    "\n"
+    "Judges written strokes of one character as 筆丸's practice window does. Each input line is\n"
+    "one stroke, \"x y x y ...\" in the chart canvas's twips; each verdict is a line: \"ok K\",\n"
+    "\"order K M\", \"reversed K\" or \"miss K\", then \"done MISTAKES\". Reads DATA/ in the\n"
+    "current folder.\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: fudemaru-judge "
-                         "hiragana|kanji1|kanji2|kanji36|gyosho-hiragana|gyosho-katakana CHAR "
-                         "< strokes\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -44,6 +54,9 @@ bool isSingleCharacter(const std::string &text) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (answerStandardOption(std::vector<std::string>(argv + 1, argv + argc), "fudemaru-judge",
+                             std::string(kUsage) + kAbout))
+        return 0;
     if (argc != 3)
         return usage();
     const ScreenProfile *profile = screenProfileByTraceName(argv[1]);

@@ -9,6 +9,7 @@
 // two chosen characters). Run it in a folder that may hold "設定.dat" (the pen's thickness) and
 // the chosen-character files; the strokes and readings come from the DATA/ folder there, or
 // else from the data installed with it.
+#include "base/command_line.h"
 #include "screens/data_folders.h"
 #include "screens/screen_profile.h"
 #include "settings/settings_record.h"
@@ -27,12 +28,20 @@ using namespace fudemaru;
 
 namespace {
 
+const char kUsage[] = "usage: fudemaru-sheet "
+                      "hiragana|kanji1|kanji2|kanji36|gyosho-hiragana|gyosho-katakana "
+                      "[CHAR...] "
+                      "-o FILE.pdf\n"
+                      "       fudemaru-sheet two -o FILE.pdf\n";
+
+const char kAbout[] =
+    "\n"
+    "Writes stroke-order practice sheets of 筆丸 as a PDF: the characters given, the whole chart\n"
+    "without any (kanji36: the 786 kanji of grades 3 to 6), or the two chosen characters. Reads\n"
+    "\"設定.dat\" and DATA/ in the current folder, or the data installed with it.\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: fudemaru-sheet "
-                         "hiragana|kanji1|kanji2|kanji36|gyosho-hiragana|gyosho-katakana "
-                         "[CHAR...] "
-                         "-o FILE.pdf\n"
-                         "       fudemaru-sheet two -o FILE.pdf\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -44,6 +53,9 @@ int refuse(const std::string &message) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (answerStandardOption(std::vector<std::string>(argv + 1, argv + argc), "fudemaru-sheet",
+                             std::string(kUsage) + kAbout))
+        return 0;
     // A tool without windows: it needs fonts, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
