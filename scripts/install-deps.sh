@@ -11,7 +11,7 @@ packages=(
     fonts-ipafont-gothic fonts-kouzan-mouhitsu
     open-jtalk open-jtalk-mecab-naist-jdic kanjidic-xml zlib1g-dev
     poppler-utils
-    dpkg-dev file desktop-file-utils appstream
+    dpkg-dev debhelper lintian file desktop-file-utils appstream
 )
 # Node.js with npm may come from elsewhere; only ask Debian for it when it is missing.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
