@@ -16,7 +16,7 @@ using fudemaru::test::TempDir;
 
 namespace {
 
-struct Run {
+struct ProgramRun {
     std::string out;
     std::string err;
     int status = -1;
@@ -24,12 +24,12 @@ struct Run {
 
 // Runs in an empty folder with neither a display nor a Qt platform, so a program that started its
 // window instead of answering fails.
-Run run(const fs::path &folder, const std::string &program, const std::string &args) {
+ProgramRun run(const fs::path &folder, const std::string &program, const std::string &args) {
     const fs::path errFile = folder / ".stderr";
     const fudemaru::test::CommandRun ran = fudemaru::test::runCommand(
         "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
         program + "' " + args + " </dev/null 2>'" + errFile.string() + "'");
-    Run result{ran.output, "", ran.status};
+    ProgramRun result{ran.output, "", ran.status};
     std::ifstream in(errFile, std::ios::binary);
     result.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     fs::remove(errFile);
@@ -63,7 +63,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputWithStatusZero) {
     for (const Program &program : kPrograms)
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(program.name) + " " + c.args);
-            const Run result = run(dir.path(), program.path, c.args);
+            const ProgramRun result = run(dir.path(), program.path, c.args);
             EXPECT_EQ(result.status, 0) << result.err;
             EXPECT_EQ(result.err, "");
             if (c.help)
@@ -81,10 +81,12 @@ TEST(CommandLine, UsageErrorsStayOnStandardErrorWithStatusTwo) {
         if (std::string(program.name) == "fudemaru")
             continue; // the window takes any arguments
         SCOPED_TRACE(program.name);
-        const Run result = run(dir.path(), program.path, "no-such-screen");
+        const ProgramRun result = run(dir.path(), program.path, "no-such-screen");
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.rfind(std::string("usage: ") + program.name + " ", 0), 0u)
+        // Qt may say something about the session first.
+        EXPECT_NE(("\n" + result.err).find(std::string("\nusage: ") + program.name + " "),
+                  std::string::npos)
             << result.err;
     }
 }
