@@ -3,10 +3,39 @@
 # Takes screenshots of the main menu and of every chart after a character click, driving the
 # real program with xdotool. Run under xvfb-run. Usage: screenshots.sh DATA_PARENT OUT_DIR
 # DATA_PARENT holds DATA/; the program runs in a copy of it with quick settings.
+#
+#   screenshots.sh --readme DATA_PARENT
+#
+# takes the README's pictures instead and writes them into docs/: the main menu, a chart in the
+# middle of an animation, the practice window with its 花丸 (the model strokes written with the
+# mouse) and a printed sheet page.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+readme=
+if [[ "${1:-}" == --readme ]]; then
+    readme=1
+    shift
+fi
 data=$1
-out=$2
+if [[ -n "$readme" ]]; then
+    out=$root/docs
+else
+    out=$2
+fi
+# The tools this script drives the program with; install-deps.sh leaves them out, as only this
+# script needs them.
+missing=()
+for p in xvfb xdotool imagemagick poppler-utils openbox optipng; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+    sudo=()
+    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+    echo "screenshots: installing ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+fi
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -51,6 +80,92 @@ run_chart() { # name, menu button x y (twips), caption, char x y (twips), second
     import -window root "$out/$1.png"
     kill $pid
 }
+
+shot_window() { # window id, file: the window as it stands on the screen, with its frame
+    import -frame -window "$1" "$2"
+}
+
+# The model strokes of CHAR on SCREEN, one a line as "x y x y …" in the chart canvas's twips, read
+# from the pen circles fudemaru-trace prints between two stroke counts. The pen moves about a twip
+# a circle; a point every 60 twips is plenty for a mouse drag.
+model_strokes() { # screen, character, canvas width in twips
+    "$root/build/fudemaru-trace" "$1" "$2" | awk -v width="$3" '
+        $1 == "label" && $3 == "text" { if (n) print line " " last; line = ""; n = 0; next }
+        $1 == "circle" && $3 < width && $4 < width && ($6 != 255 || $7 != 255 || $8 != 255) {
+            p = int($3) " " int($4)
+            if (p == last) next
+            if (n++ % 60 == 0) line = line (line == "" ? "" : " ") p
+            last = p }
+        END { if (n) print line " " last }'
+}
+
+# Writes the strokes on standard input with the mouse into the practice window: its writing area
+# stands 16 px into the window behind a 2 px border, the chart enlarged 1.5 times.
+write_strokes() { # practice window id
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    while read -r -a points; do
+        local args=() i
+        for ((i = 0; i < ${#points[@]}; i += 2)); do
+            local px=$((X + 18 + points[i] / 10)) py=$((Y + 18 + points[i + 1] / 10))
+            if ((i == 0)); then
+                args+=(mousemove "$px" "$py" mousedown 1)
+            else
+                args+=(mousemove "$px" "$py" sleep 0.01)
+            fi
+        done
+        xdotool "${args[@]}" mouseup 1
+        sleep 0.4
+    done
+}
+
+readme_shots() {
+    # The main menu.
+    "$root/build/fudemaru" 2>/dev/null &
+    local pid=$! menu chart practice
+    menu=$(window "メニュー")
+    sleep 0.5
+    shot_window "$menu" "$out/screen-menu.png"
+
+    # 漢字２ part way through a kanji of many strokes, at the settings' usual speed.
+    printf ' 3 \r\n 1 \r\n 1 \r\n 1 \r\n 150 \r\n 0 \r\n 0 \r\n 192 \r\n' >設定.dat
+    click "$menu" 1447 2827 $menu_bar
+    chart=$(window "漢字２")
+    sleep 0.3
+    click "$chart" 1807 6727
+    sleep 4
+    shot_window "$chart" "$out/screen-chart.png"
+    kill $pid
+
+    # 漢字１: 山 written right in the practice window, with its 花丸.
+    printf ' 0 \r\n 1 \r\n 1 \r\n 1 \r\n 150 \r\n 0 \r\n 0 \r\n 192 \r\n' >設定.dat
+    "$root/build/fudemaru" 2>/dev/null &
+    pid=$!
+    menu=$(window "メニュー")
+    click "$menu" 1447 2107 $menu_bar
+    chart=$(window "漢字１")
+    sleep 0.3
+    click "$chart" 1267 5587
+    sleep 3
+    click "$chart" 6007 367
+    practice=$(window "れんしゅう")
+    sleep 0.5
+    model_strokes kanji1 山 5535 | write_strokes "$practice"
+    sleep 2
+    shot_window "$practice" "$out/screen-practice.png"
+    kill $pid
+
+    # A page of grade-1 sheets, as printed.
+    "$root/build/fudemaru-sheet" kanji1 山 花 森 -o sheet.pdf
+    pdftoppm -png -r 80 -f 1 -l 1 -singlefile sheet.pdf "$out/screen-sheet"
+
+    command -v optipng >/dev/null && optipng -quiet -o2 "$out"/screen-*.png
+    echo "README pictures in $out"
+}
+if [[ -n "$readme" ]]; then
+    readme_shots
+    exit 0
+fi
 
 run_chart menu
 run_chart Form4 1447 667 "ひらがな" 547 2107 4
