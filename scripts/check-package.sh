@@ -97,7 +97,7 @@ for program in fudemaru fudemaru-trace fudemaru-sheet; do
         fail "$program --help gives no usage"
     [[ $(env -u DISPLAY -u QT_QPA_PLATFORM "$program" --version) == "$program "* ]] ||
         fail "$program --version gives no version"
-    man -w "$program" >/dev/null 2>&1 || fail "no manual page for $program"
+    dpkg -L fudemaru | grep -q "/man1/$program\.1\.gz\$" || fail "no manual page for $program"
 done
 echo "installed programs: --help, --version and a manual page each"
 
