@@ -30,7 +30,8 @@ for package in "${packages[@]}"; do
     fi
 done
 
-changes=$("$root/scripts/build-deb.sh" | tail -1)
+# CHANGES names the .changes file of packages built already, to check them without building again.
+changes=${CHANGES:-$("$root/scripts/build-deb.sh" | tail -1)}
 build_dir=$(dirname "$changes")
 deb=$(ls "$build_dir"/fudemaru_*.deb)
 data_deb=$(ls "$build_dir"/fudemaru-data_*_all.deb)
