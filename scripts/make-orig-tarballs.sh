@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Writes the two orig tarballs of the Debian source package into OUTPUT_FOLDER (default ..):
-#   fudemaru_<version>.orig.tar.xz             the files git tracks or would track in this checkout
+#   fudemaru_<version>.orig.tar.xz             the files git tracks in this checkout
 #                                               (as they are in the working tree), without debian/
 #   fudemaru_<version>.orig-datainputs.tar.xz  the npm inputs of the data builder, only the files
 #                                               it reads and their licences, unpacked into datainputs/
@@ -25,10 +25,10 @@ pack() { # DIR NAME OUTPUT: DIR's NAME/ as a reproducible tar.xz
     mv "$3.part" "$3"
 }
 
-# The files git tracks or would track, as they are now, so uncommitted work is packaged as it
-# would be committed.
+# The files git tracks (a new file once it is added), as they are in the working tree, so
+# uncommitted work is packaged as it would be committed; nothing else that lies around.
 mkdir "$scratch/fudemaru-$upstream"
-git ls-files -z --cached --others --exclude-standard | grep -zv '^debian/' | while IFS= read -r -d '' file; do
+git ls-files -z | grep -zv '^debian/' | while IFS= read -r -d '' file; do
     [[ -e $file ]] && printf '%s\0' "$file"
 done | tar --null -T - -cf - | tar -C "$scratch/fudemaru-$upstream" -xf -
 pack "$scratch" "fudemaru-$upstream" "$main"
