@@ -144,7 +144,7 @@ std::string convertWaveFile(const std::filesystem::path &file, int toRate) {
         return "cannot read " + file.string();
     const WaveRateResult converted = waveAtRate(bytes, toRate);
     if (!converted.error.empty())
-        return file.string() + ": " + converted.error;
+        return {};
     const std::string failed = replaceFileAtomically(file, converted.bytes);
     return failed.empty() ? std::string() : file.string() + ": " + failed;
 }

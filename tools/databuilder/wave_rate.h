@@ -26,7 +26,9 @@ struct WaveRateResult {
 };
 WaveRateResult waveAtRate(std::string_view wav, int toRate);
 
-// Rewrites the file in place at `toRate` (atomically); empty on success, else the reason.
+// Rewrites a 16-bit PCM mono WAV file in place at `toRate` (atomically). A file in any other
+// form is kept as the synthesiser wrote it: the built data's checks see its rate. Empty on
+// success, else why the file could not be read or written.
 std::string convertWaveFile(const std::filesystem::path &file, int toRate);
 
 } // namespace fudemaru::databuild

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "animation/wav_info.h"
+#include "base/atomic_file.h"
 #include "tools/databuilder/wave_rate.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,40 @@ TEST(WaveRate, WhatItCannotConvertIsRefusedWithAReason) {
         EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
         EXPECT_EQ(result.bytes, "");
     }
+}
+
+// In place: a synthesiser's PCM file comes out at the new rate; anything else is left as it was
+// written, byte for byte.
+TEST(WaveRate, FilesAreConvertedInPlaceOrLeftAsTheyWere) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("wave-rate-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string pcm = wave(sine(440, 8000, 48000, 0.5), 48000);
+    const std::string other = "RIFF\0\0\0\0WAVE" + std::string(100, '\0') + "ア\n";
+    struct Case {
+        const char *what;
+        std::string bytes;
+        std::size_t expectedSize;
+    };
+    const Case cases[] = {
+        {"PCM at 48 kHz", pcm, 44u + 2u * std::size_t(kSpeechRate / 2)},
+        {"stereo", wave(sine(440, 8000, 48000, 0.1), 48000, 2), 0},
+        {"not a WAV file", other, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path file = dir / "a.wav";
+        ASSERT_EQ(replaceFileAtomically(file, c.bytes), "");
+        EXPECT_EQ(convertWaveFile(file, kSpeechRate), "");
+        std::string after;
+        ASSERT_TRUE(readWholeFile(file, after));
+        if (c.expectedSize == 0)
+            EXPECT_EQ(after, c.bytes);
+        else
+            EXPECT_EQ(after.size(), c.expectedSize);
+    }
+    EXPECT_NE(convertWaveFile(dir / "missing.wav", kSpeechRate), "");
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
