@@ -359,6 +359,21 @@ double PlacementCheck::worstStray() const {
     return glyphSize > 0 ? worst / glyphSize : 0;
 }
 
+std::vector<PlacementCheck::EndOverBound> PlacementCheck::endsOverBound() const {
+    std::vector<EndOverBound> over;
+    if (glyphSize <= 0)
+        return over;
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        const StrokePlacement &p = strokes[i];
+        if (!p.sameWay)
+            continue;
+        for (const auto &[isStart, distance] : {std::pair{true, p.start}, std::pair{false, p.end}})
+            if (distance > kMostEndStray * glyphSize)
+                over.push_back({int(i) + 1, isStart, distance / glyphSize});
+    }
+    return over;
+}
+
 PlacementCheck checkPlacement(const std::vector<StrokeRecord> &records,
                               const std::vector<Polyline> &expected, const InkMask &glyph,
                               const AnimatorProfile &animator, const RasterFrame &frame) {
@@ -395,6 +410,11 @@ PlacementCheck checkPlacement(const std::vector<StrokeRecord> &records,
         }
         placement.start = distanceToPolyline(kanjiVg.front(), line);
         placement.end = distanceToPolyline(kanjiVg.back(), line);
+        placement.startToStart = distance(kanjiVg.front(), line.front());
+        placement.endToEnd = distance(kanjiVg.back(), line.back());
+        placement.sameWay =
+            placement.startToStart + placement.endToEnd <=
+            distance(kanjiVg.front(), line.back()) + distance(kanjiVg.back(), line.front());
         placement.middle = std::max(distanceToPolyline(middleOf(kanjiVg), line),
                                     distanceToPolyline(middleOf(line), kanjiVg));
         for (const auto &[name, value] : {std::pair{"start", placement.start},

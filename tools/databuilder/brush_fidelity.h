@@ -69,6 +69,12 @@ inline constexpr int kPlacementRaster = 512;
 // brush's strokes in わ, く, ろ; む's dot sits 0.45 higher than KanjiVG's), so this catches a
 // stroke traced far from its place, and kMostOnOthers one traced onto a neighbour's ink.
 inline constexpr double kMostStray = 0.50;
+// Where the brush writes a stroke the way KanjiVG does (from its start towards its end),
+// KanjiVG's start and end lie within this share of the glyph's size of the traced stroke: a
+// child copies where a stroke begins and ends, so a stroke that begins in the middle of the
+// character (ink of the one before given to it) must not pass as the brush's own form unless a
+// teacher would accept the reason (brush-ends.tsv).
+inline constexpr double kMostEndStray = 0.20;
 // At most this share of a stroke's centre line may lie inside the rings of other strokes: a
 // stroke drawn over another's ink adds nothing the child can see.
 inline constexpr double kMostOnOthers = 0.75;
@@ -92,6 +98,9 @@ struct StrokePlacement {
     double start = 0;  // KanjiVG's start to the traced stroke
     double middle = 0; // KanjiVG's middle to the traced stroke, or the traced middle to KanjiVG's
     double end = 0;    // KanjiVG's end to the traced stroke
+    double startToStart = 0;    // KanjiVG's start to the traced stroke's first point
+    double endToEnd = 0;        // KanjiVG's end to the traced stroke's last point
+    bool sameWay = true;        // the traced stroke runs from KanjiVG's start towards its end
     double widestOverPaper = 0; // largest ring radius where the stroke crosses paper
     double onOthers = 0;        // share of its centre line inside the rings of other strokes
 };
@@ -104,6 +113,14 @@ struct PlacementCheck {
     bool ok() const { return problems.empty(); }
     // The worst distance of any stroke, as a share of the glyph's size.
     double worstStray() const;
+    // Each start or end of KanjiVG's, of a stroke written KanjiVG's way, that lies farther than
+    // kMostEndStray of the glyph's size from the traced stroke, in stroke order.
+    struct EndOverBound {
+        int stroke = 0; // from 1
+        bool start = true;
+        double share = 0; // of the glyph's size
+    };
+    std::vector<EndOverBound> endsOverBound() const;
 };
 
 // Checks each stroke of `records` against KanjiVG's strokes laid onto the glyph (`expected`,

@@ -2,6 +2,7 @@
 #include "tools/databuilder/builder.h"
 
 #include "base/atomic_file.h"
+#include "base/geometry.h"
 #include "base/utf8.h"
 #include "practice/praise.h"
 #include "screens/charts.h"
@@ -11,7 +12,6 @@
 #include "tools/databuilder/brush.h"
 #include "tools/databuilder/brush_font.h"
 #include "tools/databuilder/brush_report.h"
-#include "base/geometry.h"
 #include "tools/databuilder/kanjivg.h"
 #include "tools/databuilder/phonemes.h"
 #include "tools/databuilder/readings.h"
@@ -143,6 +143,8 @@ std::string fingerprint(const BuildInputs &inputs, const CharacterPlan &plan) {
     add(hashFile(inputs.kanjidic));
     add(hashFile(inputs.joyoReadings));
     add(hashFile(inputs.schoolReadings));
+    add(hashFile(inputs.strokeCorrections));
+    add(hashFile(inputs.brushEnds));
     add(hashFile(inputs.speech.voice));
     add(hashFile(inputs.brushFont));
     add(fileIdentity(inputs.speech.program));
@@ -343,6 +345,47 @@ std::string readingsListText(const SpokenList &spoken) {
     return out;
 }
 
+// Each character whose reading differs from the one the DATA/ about to be replaced says, as
+// "字 old → new", in the plan's order; none when there is no earlier list to compare with.
+std::vector<std::string> changedReadings(const fs::path &data, const SpokenList &spoken) {
+    std::string text;
+    if (!readWholeFile(data / kReadingsName, text))
+        return {};
+    std::map<std::string, std::string> before;
+    for (const auto &[line, fields] : tsvRows(text))
+        if (fields.size() == 2)
+            before[fields[0]] = fields[1];
+    std::vector<std::string> changed;
+    for (const auto &[c, said] : spoken.lines)
+        if (const auto old = before.find(c); old != before.end() && old->second != said)
+            changed.push_back(c + " " + old->second + " → " + said);
+    return changed;
+}
+
+// Loads the table of corrections to the stroke source; an error message, or empty.
+std::string loadStrokeCorrections(const BuildInputs &inputs, StrokeCorrections &corrections) {
+    std::string text;
+    if (!readWholeFile(inputs.strokeCorrections, text))
+        return "筆順の直しの表を読めません: " + pathText(inputs.strokeCorrections);
+    corrections = parseStrokeCorrections(text);
+    if (!corrections.ok)
+        return "筆順の直しの表が壊れています: " + pathText(inputs.strokeCorrections) + " (" +
+               corrections.error + ")";
+    return {};
+}
+
+// Loads the verdicts on the semi-cursive ends over the bound; an error message, or empty.
+std::string loadBrushEnds(const BuildInputs &inputs, BrushEnds &ends) {
+    std::string text;
+    if (!readWholeFile(inputs.brushEnds, text))
+        return "行書体の始まりと終わりの表を読めません: " + pathText(inputs.brushEnds);
+    ends = parseBrushEnds(text);
+    if (!ends.ok)
+        return "行書体の始まりと終わりの表が壊れています: " + pathText(inputs.brushEnds) + " (" +
+               ends.error + ")";
+    return {};
+}
+
 std::string seconds(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
@@ -416,6 +459,18 @@ private:
     std::thread thread_;
 };
 
+// KanjiVG's strokes of `c` with our corrections applied, as every step of the build reads them.
+KanjiVgResult correctedKanjiVg(const BuildInputs &inputs, const std::string &c,
+                               const StrokeCorrections &corrections) {
+    KanjiVgResult svg = loadKanjiVg(kanjiVgFile(inputs.kanjiVg, singleCodePoint(c)));
+    if (svg.ok)
+        if (std::string error = applyStrokeCorrections(c, corrections, svg.glyph); !error.empty()) {
+            svg.ok = false;
+            svg.error = pathText(inputs.strokeCorrections) + ": " + error;
+        }
+    return svg;
+}
+
 // What the block-print step measured.
 struct BlockPrintFigures {
     std::vector<std::pair<double, std::string>> deviations; // twips from KanjiVG's curve, by char
@@ -432,9 +487,10 @@ struct BlockPrintFigures {
 // empty.
 std::string makeBlockPrint(const BuildInputs &inputs, const CharacterPlan &plan,
                            const KanjidicResult &kanjidic, const fs::path &staging,
-                           Progress &progress, BlockPrintFigures &figures) {
+                           const StrokeCorrections &corrections, Progress &progress,
+                           BlockPrintFigures &figures) {
     for (const std::string &c : plan.blockPrint) {
-        const KanjiVgResult svg = loadKanjiVg(kanjiVgFile(inputs.kanjiVg, singleCodePoint(c)));
+        const KanjiVgResult svg = correctedKanjiVg(inputs, c, corrections);
         const BlockPrintGlyph glyph = svg.ok ? buildBlockPrint(svg.glyph) : BlockPrintGlyph{};
         const std::string error = !svg.ok ? svg.error : !glyph.ok ? glyph.error : std::string();
         if (!error.empty())
@@ -471,8 +527,8 @@ struct SemiCursiveFigures {
 // Writes the semi-cursive stroke file of every kana into `staging`, traced from the brush font;
 // an error message, or empty.
 std::string makeSemiCursive(const BuildInputs &inputs, const CharacterPlan &plan,
-                            const fs::path &staging, Progress &progress,
-                            SemiCursiveFigures &figures) {
+                            const StrokeCorrections &corrections, const fs::path &staging,
+                            Progress &progress, SemiCursiveFigures &figures) {
     const BrushFont font(inputs.brushFont);
     if (!font.ok())
         return font.error();
@@ -482,7 +538,7 @@ std::string makeSemiCursive(const BuildInputs &inputs, const CharacterPlan &plan
         const bool isKatakana = katakana.contains(c);
         const AnimatorProfile &animator =
             isKatakana ? kGyoshoKatakanaAnimator : kGyoshoHiraganaAnimator;
-        const KanjiVgResult svg = loadKanjiVg(kanjiVgFile(inputs.kanjiVg, singleCodePoint(c)));
+        const KanjiVgResult svg = correctedKanjiVg(inputs, c, corrections);
         const TracedKana made =
             svg.ok ? traceSemiCursive(svg.glyph, font, singleCodePoint(c), animator) : TracedKana{};
         const std::string error = !svg.ok          ? svg.error
@@ -524,9 +580,16 @@ struct BuildTimes {
 };
 
 // The figures of a build, for DATA/build-report.txt.
+struct ReportChanges {
+    std::string corrections;           // correctionSummary of the table applied
+    std::vector<std::string> readings; // changedReadings since the last build
+    BrushEnds brushEnds;               // verdicts on the semi-cursive ends over the bound
+};
+
 std::string reportText(const CharacterPlan &plan, const BlockPrintFigures &block,
                        const SemiCursiveFigures &semi, const SpokenList &spoken,
-                       std::size_t speechFiles, const BuildTimes &times) {
+                       std::size_t speechFiles, const ReportChanges &changes,
+                       const BuildTimes &times) {
     std::ostringstream report;
     report << "筆丸 data build report\n";
     if (!block.deviations.empty()) {
@@ -562,6 +625,7 @@ std::string reportText(const CharacterPlan &plan, const BlockPrintFigures &block
             report << "; differs: " << m;
         report << "\n";
     }
+    report << "stroke source corrections (stroke-corrections.tsv): " << changes.corrections << "\n";
     if (!semi.paces.empty()) {
         const auto [fastest, slowest] = std::minmax_element(semi.paces.begin(), semi.paces.end());
         report << "semi-cursive: " << semi.paces.size()
@@ -569,6 +633,7 @@ std::string reportText(const CharacterPlan &plan, const BlockPrintFigures &block
                << fastest->second << ") to " << seconds(slowest->first) << " s (" << slowest->second
                << ")\n";
         report << brushSummaryLines(summariseBrush(semi.brushRows));
+        report << brushEndsLine(summariseBrushEnds(semi.brushRows, changes.brushEnds));
     }
     report << "speech: " << speechFiles << " files, every one said as written (phonemes "
            << "checked against the text)";
@@ -578,6 +643,10 @@ std::string reportText(const CharacterPlan &plan, const BlockPrintFigures &block
             report << " " << c;
     }
     report << "\n";
+    report << "readings changed since the last build: " << changes.readings.size();
+    for (std::size_t i = 0; i < changes.readings.size(); ++i)
+        report << (i == 0 ? " (" : ", ") << changes.readings[i];
+    report << (changes.readings.empty() ? "" : ")") << "\n";
     report << "time: strokes " << seconds(times.strokes) << " s, speech " << seconds(times.speech)
            << " s (" << times.speechProcesses << " at a time), whole build "
            << seconds(secondsSince(times.started)) << " s\n";
@@ -746,6 +815,12 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
     if (!readings.error.empty())
         return fail(readings.error);
     const SpokenList spoken = spokenList(plan, readings);
+    StrokeCorrections corrections;
+    if (const std::string error = loadStrokeCorrections(inputs, corrections); !error.empty())
+        return fail(error);
+    BrushEnds brushEnds;
+    if (const std::string error = loadBrushEnds(inputs, brushEnds); !error.empty())
+        return fail(error);
     if (!spoken.unread.empty()) {
         std::string list;
         for (const std::string &c : spoken.unread)
@@ -774,9 +849,11 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
     // Block print (plain C++) in a thread of its own beside the brush tracing, so that neither
     // core waits once the synthesiser is done.
     std::string blockError;
-    std::thread blockThread(
-        [&] { blockError = makeBlockPrint(inputs, plan, kanjidic, staging, progress, block); });
-    const std::string semiError = makeSemiCursive(inputs, plan, staging, progress, semi);
+    std::thread blockThread([&] {
+        blockError = makeBlockPrint(inputs, plan, kanjidic, staging, corrections, progress, block);
+    });
+    const std::string semiError =
+        makeSemiCursive(inputs, plan, corrections, staging, progress, semi);
     blockThread.join();
     const std::string strokeError = blockError.empty() ? semiError : blockError;
     times.strokes = secondsSince(strokesFrom);
@@ -787,7 +864,9 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
         return fail(error);
     times.speech = speech.seconds();
 
-    outcome.report = reportText(plan, block, semi, spoken, speechJobs.size(), times);
+    const ReportChanges changes{correctionSummary(corrections), changedReadings(data, spoken),
+                                brushEnds};
+    outcome.report = reportText(plan, block, semi, spoken, speechJobs.size(), changes, times);
     for (const auto &[name, text] :
          {std::pair<const char *, std::string>{kCreditsName, credits(inputs, kanjidic.edition)},
           {kReportName, outcome.report},

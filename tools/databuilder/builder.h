@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "tools/databuilder/brush_ends.h"
 #include "tools/databuilder/readings.h"
 #include "tools/databuilder/speech.h"
+#include "tools/databuilder/stroke_corrections.h"
 
 #include <filesystem>
 #include <ostream>
@@ -31,6 +33,8 @@ struct BuildInputs {
     std::filesystem::path brushFont; // the semi-cursive charts' brush font (TrueType)
     std::filesystem::path joyoReadings = kJoyoReadingsFile;     // the 常用漢字表's readings
     std::filesystem::path schoolReadings = kSchoolReadingsFile; // the readings we speak
+    std::filesystem::path strokeCorrections = kStrokeCorrectionsFile; // mends to KanjiVG
+    std::filesystem::path brushEnds = kBrushEndsFile; // semi-cursive ends judged by eye
 };
 
 // The inputs where set-up puts them: npm packages under `nodeModules`, Debian's KANJIDIC2, Open

@@ -132,6 +132,16 @@ int paintFreshTrace(const std::filesystem::path &kanjiVgFolder, const ScreenProf
         std::printf("  stroke %zu: start %.0f middle %.0f end %.0f on-others %.2f paper %.0f\n",
                     i + 1, s.start, s.middle, s.end, s.onOthers, s.widestOverPaper);
     }
+    for (std::size_t i = 0; i < check.strokes.size(); ++i) {
+        const databuild::StrokePlacement &s = check.strokes[i];
+        std::printf("  stroke %zu ends: first point %.0f, last point %.0f from KanjiVG's (%.2f, "
+                    "%.2f of the glyph)%s\n",
+                    i + 1, s.startToStart, s.endToEnd, s.startToStart / check.glyphSize,
+                    s.endToEnd / check.glyphSize, s.sameWay ? "" : ", written the other way");
+    }
+    for (const databuild::PlacementCheck::EndOverBound &over : check.endsOverBound())
+        std::printf("  over the bound: stroke %d %s %.2f\n", over.stroke,
+                    over.start ? "start" : "end", over.share);
     for (const std::string &problem : check.problems)
         std::printf("  problem: %s\n", problem.c_str());
     for (const std::string &fallback : traced.fallbacks)

@@ -14,32 +14,6 @@
 namespace fudemaru::databuild {
 namespace {
 
-// The lines of a TSV text that are neither empty nor comments, split at tabs, each with its line
-// number.
-std::vector<std::pair<int, std::vector<std::string>>> tsvRows(std::string_view text) {
-    std::vector<std::pair<int, std::vector<std::string>>> rows;
-    int number = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++number;
-        if (line.empty() || line.front() == '#')
-            continue;
-        std::vector<std::string> fields;
-        std::size_t from = 0;
-        for (std::size_t tab; (tab = line.find('\t', from)) != std::string_view::npos;
-             from = tab + 1)
-            fields.emplace_back(line.substr(from, tab - from));
-        fields.emplace_back(line.substr(from));
-        rows.push_back({number, std::move(fields)});
-    }
-    return rows;
-}
-
 bool isOnReading(std::string_view reading) {
     const std::vector<std::string> chars = splitUtf8(reading);
     return !chars.empty() && singleCodePoint(chars.front()) >= 0x30A1 &&

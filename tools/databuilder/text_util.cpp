@@ -19,4 +19,28 @@ std::string toKatakana(std::string_view text) {
     return out;
 }
 
+std::vector<std::pair<int, std::vector<std::string>>> tsvRows(std::string_view text) {
+    std::vector<std::pair<int, std::vector<std::string>>> rows;
+    int number = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++number;
+        if (line.empty() || line.front() == '#')
+            continue;
+        std::vector<std::string> fields;
+        std::size_t from = 0;
+        for (std::size_t tab; (tab = line.find('\t', from)) != std::string_view::npos;
+             from = tab + 1)
+            fields.emplace_back(line.substr(from, tab - from));
+        fields.emplace_back(line.substr(from));
+        rows.push_back({number, std::move(fields)});
+    }
+    return rows;
+}
+
 } // namespace fudemaru::databuild

@@ -49,6 +49,7 @@ cat "$1" >> "$out"
 case "$(cat "$1")" in
 ア) said="a" ;;
 ヒトツ、イチ) said="h i t o ts u pau i ch I" ;;
+イチ) said="i ch I" ;;
 フタ、ニ) said="f u t a pau n i" ;;
 *) said="?" ;;
 esac
@@ -308,6 +309,70 @@ TEST_F(BuilderTest, ListsWhatIsSaidAndReadsAKanjiOurTableLeavesOutByTheJoyoRule)
     EXPECT_NE(contents(data() / utf8Path("二.wav")).find("フタ、ニ\n"), std::string::npos);
     EXPECT_NE(outcome.report.find("not in school-readings.tsv: 二\n"), std::string::npos)
         << outcome.report;
+}
+
+// The first stroke's start point of each stroke of a block-print file.
+std::vector<std::pair<int, int>> strokeStarts(const fs::path &file) {
+    StrokeTable table(StrokeFamily::BlockPrint);
+    EXPECT_TRUE(loadStrokeFile(file, table).ok);
+    std::vector<std::pair<int, int>> starts;
+    for (int k = 1; table[k].x1 != kEndMark; ++k)
+        if (table[k].kind == 1)
+            starts.push_back({table[k].x1, table[k].y1});
+    return starts;
+}
+
+TEST_F(BuilderTest, AppliesTheStrokeCorrectionsAndCountsThemAndTheReadingChanges) {
+    writeText(root_ / "none.tsv", "# no corrections\n");
+    inputs_.strokeCorrections = root_ / "none.tsv";
+    const BuildOutcome first = build();
+    ASSERT_EQ(first.status, BuildStatus::Built) << first.message;
+    EXPECT_NE(first.report.find("stroke source corrections (stroke-corrections.tsv): 0\n"),
+              std::string::npos)
+        << first.report;
+    EXPECT_NE(first.report.find("readings changed since the last build: 0\n"), std::string::npos)
+        << first.report;
+    const auto written = strokeStarts(data() / utf8Path("あ.mem"));
+    ASSERT_EQ(written.size(), 3u);
+
+    // あ written 2, 1, 3 and 一 said by its on reading alone: both show in the files and the
+    // report.
+    writeText(root_ / "fix.tsv", "あ\torder 2 1 3\ta test\tthis test\n");
+    inputs_.strokeCorrections = root_ / "fix.tsv";
+    writeText(root_ / "school.tsv", "一\t\tイチ\n");
+    inputs_.schoolReadings = root_ / "school.tsv";
+    const BuildOutcome second = build();
+    ASSERT_EQ(second.status, BuildStatus::Built) << second.message;
+    EXPECT_EQ(strokeStarts(data() / utf8Path("あ.mem")),
+              (std::vector<std::pair<int, int>>{written[1], written[0], written[2]}));
+    EXPECT_NE(second.report.find("stroke source corrections (stroke-corrections.tsv): 1 (あ "
+                                 "order)\n"),
+              std::string::npos)
+        << second.report;
+    EXPECT_NE(second.report.find("readings changed since the last build: 1 (一 ひとつ、イチ → "
+                                 "イチ)\n"),
+              std::string::npos)
+        << second.report;
+
+    // A row that does not fit the source stops the build and keeps the data.
+    const auto before = snapshot();
+    writeText(root_ / "fix.tsv", "あ\torder 2 1\ta test\tthis test\n");
+    const BuildOutcome unfit = build();
+    EXPECT_EQ(unfit.status, BuildStatus::Failed);
+    EXPECT_NE(unfit.message.find("fix.tsv: the correction of 「あ」 orders 2 strokes"),
+              std::string::npos)
+        << unfit.message;
+    writeText(root_ / "fix.tsv", "あ\torder 2 1 3\n");
+    const BuildOutcome malformed = build();
+    EXPECT_EQ(malformed.status, BuildStatus::Failed);
+    EXPECT_NE(malformed.message.find("筆順の直しの表が壊れています"), std::string::npos)
+        << malformed.message;
+    inputs_.strokeCorrections = root_ / "missing.tsv";
+    const BuildOutcome missing = build();
+    EXPECT_EQ(missing.status, BuildStatus::Failed);
+    EXPECT_NE(missing.message.find("筆順の直しの表を読めません"), std::string::npos)
+        << missing.message;
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(BuilderTest, RefusesAReadingTheJoyoTableDoesNotGive) {

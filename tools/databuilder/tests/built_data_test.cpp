@@ -7,6 +7,7 @@
 #include "settings/settings_record.h"
 #include "strokes/stroke_file.h"
 #include "tools/databuilder/block_print.h"
+#include "tools/databuilder/brush_ends.h"
 #include "tools/databuilder/brush_fidelity.h"
 #include "tools/databuilder/brush_font.h"
 #include "tools/databuilder/builder.h"
@@ -15,6 +16,7 @@
 #include "tools/databuilder/readings.h"
 #include "tools/databuilder/simplify.h"
 #include "tools/databuilder/speech.h"
+#include "tools/databuilder/stroke_corrections.h"
 #include "tools/databuilder/stroke_output.h"
 #include "tools/databuilder/text_util.h"
 #include "tools/databuilder/traced_brush.h"
@@ -67,10 +69,25 @@ double farthest(const Polyline &from, const Polyline &to) {
     return worst;
 }
 
-KanjiVgGlyph kanjiVg(const std::string &c) {
+// KanjiVG's strokes of `c` as they came from npm, before our corrections.
+KanjiVgGlyph sourceKanjiVg(const std::string &c) {
     const KanjiVgResult svg = loadKanjiVg(kanjiVgFile(kInputs.kanjiVg, singleCodePoint(c)));
     EXPECT_TRUE(svg.ok) << svg.error;
     return svg.glyph;
+}
+
+// KanjiVG's strokes of `c` as the builder draws them: with the corrections of
+// stroke-corrections.tsv applied.
+KanjiVgGlyph kanjiVg(const std::string &c) {
+    static const StrokeCorrections corrections = [] {
+        std::string text;
+        EXPECT_TRUE(readWholeFile(kInputs.strokeCorrections, text));
+        return parseStrokeCorrections(text);
+    }();
+    EXPECT_TRUE(corrections.ok) << corrections.error;
+    KanjiVgGlyph glyph = sourceKanjiVg(c);
+    EXPECT_EQ(applyStrokeCorrections(c, corrections, glyph), "");
+    return glyph;
 }
 
 TEST(BuiltData, HoldsAFileForEveryChartCharacter) {
@@ -177,6 +194,29 @@ TEST(BuiltData, BlockPrintKeepsTheBudgetFillsTheCanvasAndFollowsKanjiVg) {
                 "%.1f %%\n",
                 deviations.size(), deviations.back(), deviations[deviations.size() / 2],
                 100 * medianFill);
+}
+
+// 潟 in the school order: in its 臼 part the left short horizontal comes before the right ㇕.
+// KanjiVG's npm copy has them the other way round, so the same check over its order fails.
+TEST(BuiltData, KataWritesTheLeftPartOfItsMortarFirst) {
+    const std::vector<Polyline> built =
+        strokesOf(load(kData / utf8Path("潟.mem"), StrokeFamily::BlockPrint));
+    ASSERT_EQ(built.size(), 15u);
+    std::vector<Polyline> source;
+    for (const SubPath &stroke : sourceKanjiVg("潟").strokes)
+        source.push_back(flatten(stroke, 0.01));
+    ASSERT_EQ(source.size(), 15u);
+    // Strokes 6 and 7 of 臼: a short horizontal left of the middle of 潟's right part, then the
+    // ㇕ starting right of it and turning down.
+    auto leftPartFirst = [](const Polyline &sixth, const Polyline &seventh) {
+        const bool sixthShortFlat = std::abs(sixth.back().y - sixth.front().y) <
+                                    0.2 * std::abs(sixth.back().x - sixth.front().x);
+        const bool seventhTurnsDown =
+            seventh.back().y - seventh.front().y > 0.5 * (seventh.back().x - seventh.front().x);
+        return sixthShortFlat && seventhTurnsDown && sixth.back().x < seventh.front().x;
+    };
+    EXPECT_TRUE(leftPartFirst(built[5], built[6]));
+    EXPECT_FALSE(leftPartFirst(source[5], source[6]));
 }
 
 // The figures build-report.txt gives for the kanji, recomputed from the files: the most complex
@@ -464,6 +504,28 @@ TEST(BuiltData, EveryStrokeLiesWhereKanjiVgsLiesAndLeavesNoInkBare) {
               [](const Row &a, const Row &b) { return a.stray > b.stray; });
     for (std::size_t i = 0; i < std::min<std::size_t>(5, rows.size()); ++i)
         std::printf("placement, worst %zu: %s\n", i + 1, rows[i].text.c_str());
+}
+
+// Every start or end over a fifth of the glyph, recomputed from the files, is judged in
+// brush-ends.tsv, and every row there is still over it; さ's second stroke, which begins at the
+// crossing because the first took the top of its diagonal, is among those to mend.
+TEST(BuiltData, EverySemiCursiveStartOrEndFarFromKanjiVgsIsJudged) {
+    std::string text;
+    ASSERT_TRUE(readWholeFile(kInputs.brushEnds, text));
+    const BrushEnds table = parseBrushEnds(text);
+    ASSERT_TRUE(table.ok) << table.error;
+    std::vector<KanaRow> rows;
+    for (const BuiltKana &k : builtKana()) {
+        KanaRow row{k.kana, "", {}};
+        row.made.placement = placementOf(k, k.records);
+        rows.push_back(std::move(row));
+    }
+    const BrushEndsSummary summary = summariseBrushEnds(rows, table);
+    EXPECT_EQ(summary.unexplained, std::vector<std::string>{});
+    EXPECT_EQ(summary.stale, std::vector<std::string>{});
+    EXPECT_NE(std::find(summary.toMend.begin(), summary.toMend.end(), "さ stroke 2 start"),
+              summary.toMend.end());
+    std::printf("%s", brushEndsLine(summary).c_str());
 }
 
 // Where each stroke's records begin, and the end of the records last.

@@ -89,6 +89,24 @@ TEST(SchoolReadings, ReadAsATeacherWould) {
         {"新", "あたらしい、シン"},
         // A kun alone where there is no on.
         {"貝", "かい"},
+        // Grades 3-6: the on of the words a child meets, not a minor one.
+        {"由", "ユウ"}, // 自由・理由, not ユ
+        {"世", "セ"},   // 世界; よ alone is heard as a particle
+        // An everyday kun over an archaic one.
+        {"主", "おも、シュ"}, // not ぬし
+        // The on alone where the kun is archaic, not said to a child, a bound stem or heard
+        // as another word.
+        {"己", "コ"},     // not おのれ
+        {"犯", "ハン"},   // not おかす
+        {"逆", "ギャク"}, // さか sounds like 坂
+        {"去", "キョ"},   // さる sounds like 猿
+        {"乳", "ニュウ"}, // ちち sounds like 父
+        // The kun alone where the only on is found in rare compounds.
+        {"坂", "さか"},
+        {"机", "つくえ"},
+        // A kun that is itself the everyday word stays, though another word sounds the same.
+        {"橋", "はし、キョウ"},
+        {"皮", "かわ、ヒ"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kanji);
