@@ -213,6 +213,7 @@ void PracticeWindow::startOver() {
     area_->setInputEnabled(judge_.has_value());
     if (judge_)
         judge_->reset();
+    verdicts_.clear();
     phase_ = Phase::Writing;
     setMessage(QString());
 }
@@ -222,6 +223,7 @@ void PracticeWindow::onStroke(const PenStroke &stroke) {
         return;
     const Verdict verdict = judge_->judge(stroke);
     const int index = verdict.expected - 1;
+    verdicts_.push_back(verdict);
     emit strokeJudged(static_cast<int>(verdict.kind), verdict.expected, verdict.looksLike);
     if (verdict.kind == VerdictKind::Right) {
         area_->addRightStroke(index, strokeColour(index));
@@ -298,6 +300,7 @@ void PracticeWindow::startHanamaru() {
     area_->setHanamaru(0);
     hanamaruClock_.start();
     hanamaruTimer_.start();
+    emit characterFinished(character_, judge_->mistakes());
 }
 
 void PracticeWindow::printSheet() {
@@ -325,7 +328,48 @@ void PracticeWindow::playVoices() {
     emit celebrated();
 }
 
+void PracticeWindow::setNextChooser(NextChooser chooser) {
+    nextChooser_ = std::move(chooser);
+    if (needsButton_)
+        return;
+    // In the free place of the button column under "つぎの字" when it has room for both; else in a
+    // row under the message.
+    const QPushButton *next = findChild<QPushButton *>(QStringLiteral("nextButton"));
+    const QPushButton *print = findChild<QPushButton *>(QStringLiteral("printButton"));
+    QRect first;
+    QRect second;
+    if (next && print) {
+        first =
+            QRect(next->x(), next->geometry().bottom() + 1 + kGap, next->width(), kButtonHeight);
+        second = first.translated(0, kButtonHeight + kGap);
+    }
+    if (!next || !print || second.bottom() + kGap >= print->y()) {
+        const QRect below = message_->geometry();
+        const int width = (area_->width() - kGap) / 2;
+        setFixedHeight(height() + kButtonHeight + kGap);
+        first = QRect(below.left(), below.bottom() + 1 + kGap, width, kButtonHeight);
+        second = first.translated(width + kGap, 0);
+    }
+    needsButton_ = new QPushButton(QStringLiteral("にがてな字"), this);
+    needsButton_->setObjectName(QStringLiteral("needsButton"));
+    needsButton_->setCheckable(true);
+    needsButton_->setFocusPolicy(Qt::NoFocus);
+    needsButton_->setGeometry(first);
+    needsButton_->show();
+    auto *card = new QPushButton(QStringLiteral("がんばりカード"), this);
+    card->setObjectName(QStringLiteral("cardButton"));
+    card->setFocusPolicy(Qt::NoFocus);
+    card->setGeometry(second);
+    card->show();
+    connect(card, &QPushButton::clicked, this, &PracticeWindow::cardRequested);
+}
+
 void PracticeWindow::nextCharacter() {
+    if (nextChooser_ && needsButton_->isChecked())
+        if (const QString next = nextChooser_(character_); !next.isEmpty()) {
+            setCharacter(next);
+            return;
+        }
     const std::vector<CharButton> &buttons = chartButtons(chart_);
     if (buttons.empty())
         return;

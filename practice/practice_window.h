@@ -5,15 +5,17 @@
 #include "animation/reading_player.h"
 #include "practice/judge.h"
 #include "practice/practice_drawing.h"
-#include "screens/charts.h"
 #include "screens/chart_session.h"
+#include "screens/charts.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -52,6 +54,14 @@ public:
     QString message() const;
     DrawingPlayer &player() { return player_; }
 
+    // Every stroke judged since the character was last started over, in order.
+    const std::vector<Verdict> &verdicts() const { return verdicts_; }
+    // Picks the character after `current` when "にがてな字" is on; an empty answer keeps the
+    // chart's order.
+    using NextChooser = std::function<QString(const QString &current)>;
+    // Shows "にがてな字" and "がんばりカード", and lets `chooser` pick what "つぎの字" goes to.
+    void setNextChooser(NextChooser chooser);
+
     // Time the 花丸 takes to draw.
     static constexpr int kHanamaruMs = 1600;
 
@@ -61,6 +71,10 @@ signals:
     // The finished character's voices: the reading (only when sound is on) and the praise.
     void readingRequested(const QString &path);
     void praiseRequested(const QString &path);
+    // The last stroke of `character` was right, after `mistakes` mistakes (see verdicts()).
+    void characterFinished(const QString &character, int mistakes);
+    // "がんばりカード" was pressed.
+    void cardRequested();
     // The 花丸 is complete and the voices are over (or there were none).
     void celebrated();
 
@@ -100,6 +114,9 @@ private:
     QElapsedTimer hanamaruClock_;
     bool showingWhole_ = false; // the animation playing is おてほん's, not one stroke's
     bool closing_ = false;
+    std::vector<Verdict> verdicts_;
+    NextChooser nextChooser_;
+    QPushButton *needsButton_ = nullptr;
 };
 
 } // namespace fudemaru::ui
