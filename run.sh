@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up and starts 筆丸.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)

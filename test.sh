@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up and runs all tests. --sanitize builds and tests with ASan and UBSan.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "animation/drawing_list.h"
 
 #include <algorithm>

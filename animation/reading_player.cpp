@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "animation/reading_player.h"
 
 #include "animation/wav_info.h"

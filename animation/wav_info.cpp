@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "animation/wav_info.h"
 
 #include <cstdint>
 #include <utility>
 
 namespace fudemaru {
-namespace {
 
 std::uint32_t littleEndian16(std::string_view bytes, std::size_t at) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
@@ -17,8 +17,6 @@ std::uint32_t littleEndian32(std::string_view bytes, std::size_t at) {
         value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     return value;
 }
-
-} // namespace
 
 std::optional<double> wavDurationSeconds(std::string_view header) {
     if (header.size() < 12 || header.substr(0, 4) != "RIFF" || header.substr(8, 4) != "WAVE")

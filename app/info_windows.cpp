@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/info_windows.h"
 
 #include "widgets/form_widgets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/navigator.h"
 
 #include "animation/drawing_player.h"

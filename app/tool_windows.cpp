@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/navigator.h"
 
 #include "app/info_windows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/geometry.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "benchmarks/font_hand.h"
 
 #include "base/utf8.h"

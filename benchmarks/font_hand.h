@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A typeface as a hand: its glyphs traced into centre lines by the data builder's tracing (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fudemaru-ink-bench: how long the practice window takes from a pointer event to the ink on the
 // screen. Run it where DATA/ is, on a real display (or Xvfb). It opens the practice window of a
 // chart character, writes long strokes with synthetic mouse events and, for each event, measures

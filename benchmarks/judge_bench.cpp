@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fudemaru-judge-bench: how the stroke judge fares on the characters of the five charts written
 // by several hands. Run it where DATA/ is. First the present distortions (our own model strokes
 // with a shifted and scaled whole, strokes shifted and turned a little, wobble, uneven point

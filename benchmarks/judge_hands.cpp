@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "benchmarks/judge_hands.h"
 
 #include <algorithm>

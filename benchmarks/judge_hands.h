@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The hands fudemaru-judge-bench writes with. Each hand writes a character's strokes in its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fudemaru-progress-bench: how fast the stamp card's record is with a long history. It fills a
 // fresh record in a temporary folder with RECORDS finished characters of one child (every
 // character of the chart of grades 3 to 6 in turn, one transaction each, as the practice window

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Practice sheets of a whole chart: time of build/fudemaru-sheet from start to a written PDF, the
 # size per page (on average, and the largest page as a PDF of its own), and a render of every page with pdftoppm (a page that does not render fails).
 # Run it where DATA/ is. Usage: sheets.sh [SCREEN] [RUNS] [PNG_OF_PAGE_1]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Soak: runs many click pipelines on one kanji chart with the drawing played at once, and prints
 // the resident memory as it goes, so a leak per click shows as a climbing figure.
 //   fudemaru-soak [CLICKS]   (default 10000; run where DATA/ is, or in a folder of test data)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time of 筆丸: from launching build/fudemaru until the main menu's window is viewable on
 # the X screen. Needs a display; run it under xvfb-run. Usage: startup.sh [RUNS] [PROGRAM]
 # A run whose menu has not shown within STARTUP_LIMIT_SECONDS (default 10) stops the measurement

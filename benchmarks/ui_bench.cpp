@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures the window side of 筆丸 and prints one table per measure:
 //   raster  - cost per drawing call of whole animations played unpaced onto a canvas
 //   tempo   - wall time of a paced animation divided by its model duration, at every speed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scales the program's icon to the sizes of the hicolor icon theme at build time, so only the
 // 256-pixel original is kept in the repository.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "practice/judge.h"
 
 #include "practice/judge_thresholds.h"

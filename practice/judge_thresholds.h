@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Every tolerance of the stroke judge, in one place. Lengths are fractions of the character's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "practice/practice_drawing.h"
 
 #include <algorithm>

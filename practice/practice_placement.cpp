@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "practice/practice_placement.h"
 
 #include <algorithm>

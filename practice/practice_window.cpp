@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "practice/practice_window.h"
 
 #include "practice/praise.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "practice/writing_area.h"
 
 #include "widgets/ui_common.h"

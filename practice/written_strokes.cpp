@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "practice/written_strokes.h"
 
 #include <charconv>

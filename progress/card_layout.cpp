@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/card_layout.h"
 
 #include "practice/practice_drawing.h"

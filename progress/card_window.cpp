@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/card_window.h"
 
 #include "screens/chart_layout.h"

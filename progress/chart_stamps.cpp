@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/chart_stamps.h"
 
 #include "practice/practice_drawing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/children_window.h"
 
 #include "widgets/ui_common.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/progress_store.h"
 
 #include "base/atomic_file.h"

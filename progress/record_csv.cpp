@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/record_csv.h"
 
 namespace fudemaru {

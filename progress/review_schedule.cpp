@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/review_schedule.h"
 
 #include <algorithm>

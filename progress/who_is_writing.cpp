@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/who_is_writing.h"
 
 #include "widgets/ui_common.h"

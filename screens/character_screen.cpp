@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/character_screen.h"
 
 #include "widgets/dialog_loop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/chart_layout.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/chart_session.h"
 
 namespace fudemaru {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/charts.h"
 
 #include "base/utf8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/chosen_chars.h"
 
 #include "base/atomic_file.h"

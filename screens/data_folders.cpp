@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/data_folders.h"
 
 #include "base/atomic_file.h"
@@ -48,6 +49,13 @@ std::filesystem::path userDataFolder(const char *xdgDataHome, const char *home) 
 
 std::filesystem::path userDataFolder() {
     return userDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+bool worksInUserFolder(bool asked, const std::filesystem::path &currentDir,
+                       const std::filesystem::path &installedDir) {
+    if (asked)
+        return true;
+    return !installedDir.empty() && holdsData(installedDir) && !holdsData(currentDir);
 }
 
 StartFolders startFolders(bool inUserFolder, const std::filesystem::path &currentDir,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <filesystem>
@@ -39,6 +40,13 @@ std::filesystem::path runningExecutable();
 std::filesystem::path userDataFolder(const char *xdgDataHome, const char *home);
 // The same, from the environment of this process.
 std::filesystem::path userDataFolder();
+
+// Whether the program works in the user's data folder: when asked (--user-data, the menu entry),
+// and also when it is an installed program (`installedDir` holds a DATA folder) started in a
+// folder without DATA/ — typed in a terminal in ~, it must not scatter its files there. A
+// development build has no installed data beside it and keeps working in `currentDir`.
+bool worksInUserFolder(bool asked, const std::filesystem::path &currentDir,
+                       const std::filesystem::path &installedDir);
 
 // The folders of a run. With `inUserFolder` the program works in `userFolder`, made (with its
 // parents) when missing; otherwise in `currentDir`. DATA/ is found by findDataFolder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/pipeline_steps.h"
 
 #include "strokes/glyph_fit.h"

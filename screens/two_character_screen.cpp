@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/two_character_screen.h"
 
 #include "animation/canvas_widget.h"

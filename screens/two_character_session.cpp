@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/two_character_session.h"
 
 #include "screens/chosen_chars.h"

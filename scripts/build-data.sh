@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds 筆丸's data — DATA/ (stroke files, spoken readings, CREDITS.txt) and a first "設定.dat" —
 # into $XDG_DATA_HOME/fudemaru (default ~/.local/share/fudemaru). Run after scripts/build.sh.
 # Extra arguments go to fudemaru-databuild (for example --data-dir DIR). Quick when nothing

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the npm packages the data builder reads — KanjiVG's stroke paths and the mei voice for
 # Open JTalk — exactly as tools/databuilder/package-lock.json pins them, with install scripts
 # disabled, into DATA_INPUTS_DIR (default build/data-inputs). Quick when nothing changed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang and runs each for SECONDS (default 60). A crash, leak or
 # time-out fails the run and leaves its input in tests/fuzz/regressions/<target>/, where the
 # ordinary test run replays it from then on. The reproducer's bytes are also printed in base64, so

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages 筆丸 needs to build, test, package and run. Quick when all are
 # present.
 set -euo pipefail
@@ -11,7 +12,7 @@ packages=(
     fonts-ipafont-mincho fonts-seto # typefaces fudemaru-judge-bench writes with
     open-jtalk open-jtalk-mecab-naist-jdic kanjidic-xml zlib1g-dev
     poppler-utils pulseaudio xvfb
-    dpkg-dev file desktop-file-utils appstream
+    dpkg-dev debhelper lintian file desktop-file-utils appstream
 )
 # Node.js with npm may come from elsewhere; only ask Debian for it when it is missing.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

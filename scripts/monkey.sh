@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs fudemaru-monkey of BUILD_DIR (default build-sanitize, the sanitizer build) for SECONDS
 # (default 180) with SEED (default 26) under Xvfb, with sound through a null sink, in a scratch
 # folder with a scratch home, reading DATA/ from DATA_DIR (default the user's data folder, else

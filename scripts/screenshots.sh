@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes screenshots of the main menu and of every chart after a character click, driving the
 # real program with xdotool. Run under xvfb-run. Usage: screenshots.sh DATA_PARENT OUT_DIR
 # DATA_PARENT holds DATA/; the program runs in a copy of it with quick settings.

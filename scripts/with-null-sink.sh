@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command with a PulseAudio server of its own whose only output is a null sink, so the
 # spoken readings go through the real audio path on a machine without a sound card. The server
 # starts in a private folder (it meets no other server on the machine) and stops with the command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/settings_record.h"
 
 #include "base/atomic_file.h"

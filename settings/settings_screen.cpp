@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/settings_screen.h"
 
 #include "widgets/form_widgets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sheets/school_readings.h"
 
 #include "base/utf8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sheets/sheet_output.h"
 
 #include "base/utf8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sheets/sheet_painter.h"
 
 #include "base/atomic_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sheets/sheet_print.h"
 
 #include "screens/charts.h"

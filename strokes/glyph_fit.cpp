@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strokes/glyph_fit.h"
 
 #include <algorithm>

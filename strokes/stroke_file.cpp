@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strokes/stroke_file.h"
 
 #include "base/atomic_file.h"

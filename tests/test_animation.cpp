@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "animation/animator.h"
 #include "animation/wav_info.h"
 #include "test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the judge tool as a user would: written strokes on standard input, verdicts out.
 #include "test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stroke judge on real small characters: each verdict, retries, dots, hooks, near-parallel
 // strokes and a semi-cursive kana, and the reader of written strokes.
 #include "animation/animator.h"

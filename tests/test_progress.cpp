@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/card_layout.h"
 #include "progress/record_csv.h"
 #include "progress/review_schedule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/atomic_file.h"
 #include "screens/chart_session.h"
 #include "screens/charts.h"
@@ -392,6 +393,42 @@ TEST(DataFolders, TheUserFolderIsMadeWhenMissingAndAFailureIsTold) {
     EXPECT_NE(failed.message.find(blocked.generic_string()), std::string::npos) << failed.message;
     EXPECT_EQ(failed.work, blocked) << "settings are not written anywhere else";
     EXPECT_EQ(failed.data, installed);
+}
+
+// Typed in a terminal in ~, the installed program must not write its settings and chosen
+// characters there; a development build, with no data installed beside it, stays where it is
+// started, and a folder with its own DATA/ (a teacher's) is worked in.
+TEST(DataFolders, AnInstalledProgramStartedWithoutDataWorksInTheUserFolder) {
+    test::TempDir root("where");
+    const fs::path withData = root.path() / "with";
+    const fs::path without = root.path() / "without";
+    const fs::path installed = root.path() / "share" / "fudemaru";
+    const fs::path notInstalled = root.path() / "build" / "share" / "fudemaru";
+    fs::create_directories(withData / "DATA");
+    fs::create_directories(without);
+    fs::create_directories(installed / "DATA");
+    fs::create_directories(notInstalled); // a prefix without data
+
+    struct Case {
+        const char *what;
+        bool asked;
+        fs::path current;
+        fs::path installed;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"installed, started in a folder without DATA/", false, without, installed, true},
+        {"installed, started in a folder with DATA/", false, withData, installed, false},
+        {"installed, asked for (the menu entry)", true, withData, installed, true},
+        {"development build", false, without, notInstalled, false},
+        {"development build, asked for", true, without, notInstalled, true},
+        {"own place unknown", false, without, fs::path(), false},
+        {"current folder gone", false, root.path() / "gone", installed, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(worksInUserFolder(c.asked, c.current, c.installed), c.expected);
+    }
 }
 
 TEST(DataFolders, SessionsReadSettingsAndChoicesInTheWorkFolderAndDataElsewhere) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/atomic_file.h"
 #include "settings/settings_record.h"
 #include "test_support.h"

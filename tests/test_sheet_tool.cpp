@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: MIT
 // Runs fudemaru-sheet as a user would, in a folder with stroke files.
+#include "command_run.h"
 #include "screens/charts.h"
 #include "screens/chosen_chars.h"
 #include "test_support.h"
@@ -16,26 +18,12 @@ using fudemaru::test::TempDir;
 
 namespace {
 
-struct ToolRun {
-    std::string output; // standard output and error together
-    int status = -1;
-};
+using ToolRun = fudemaru::test::CommandRun; // standard output and error together
 
 // `prefix` runs in the same shell first (a limit, a trap).
 ToolRun runSheet(const fs::path &folder, const std::string &args, const std::string &prefix = "") {
-    const std::string command = "cd '" + folder.string() + "' && " + prefix + "'" +
-                                FUDEMARU_SHEET_TOOL + "' " + args + " 2>&1";
-    ToolRun run;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return fudemaru::test::runCommand("cd '" + folder.string() + "' && " + prefix + "'" +
+                                      FUDEMARU_SHEET_TOOL + "' " + args + " 2>&1");
 }
 
 std::size_t filesIn(const fs::path &folder) {

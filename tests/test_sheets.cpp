@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sheets' computing side: strokes as the animators draw them, readings, which characters a
 // sheet prints, and where everything lies on the page.
 #include "screens/charts.h"

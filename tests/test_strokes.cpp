@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strokes/glyph_fit.h"
 #include "strokes/stroke_file.h"
 #include "test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the trace tool as a user would, in a folder with a settings file and a stroke file.
 #include <gtest/gtest.h>
 

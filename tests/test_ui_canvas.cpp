@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "animation/canvas_widget.h"
 
 #include "ui_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/main_menu.h"
 #include "app/navigator.h"
 #include "screens/chart_screen.h"

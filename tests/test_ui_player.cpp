@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "animation/canvas_widget.h"
 #include "animation/drawing_player.h"
 #include "animation/reading_player.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The practice window driven by synthetic mouse, touch and tablet events: the way in from every
 // chart, strokes judged and redrawn, the help after one, two and three mistakes, the 花丸 and the
 // praise, つぎの字, and closing in the middle of a stroke and of the 花丸.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/navigator.h"
 #include "practice/practice_window.h"
 #include "progress/card_window.h"

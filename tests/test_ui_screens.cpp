@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "animation/canvas_widget.h"
 #include "app/navigator.h"
 #include "screens/chart_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sheets drawn by the one painting routine: pages rendered onto images and checked where the
 // strokes lie, PDFs written (or not), and the print window and menu.
 #include "app/main_menu.h"

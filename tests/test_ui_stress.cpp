@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows under rough use: closing in the middle of drawings, the end button pressed while a
 // character is drawn, and screens opened and closed many times. Run under AddressSanitizer in
 // the sanitizer pass, where a use after free or a leak fails the test.

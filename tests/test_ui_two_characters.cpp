@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing two kanji on the kanji charts and drawing them on the two-character screen.
 
 #include "animation/canvas_widget.h"

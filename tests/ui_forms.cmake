@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The settings window and the information windows, tested on Qt's offscreen platform.
 if(FUDEMARU_BUILD_UI)
     fudemaru_ui_test(test_ui_forms ui_forms/test_settings_screen.cpp ui_forms/test_info_windows.cpp)

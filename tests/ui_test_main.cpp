@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "animation/drawing_player.h"
 #include "widgets/ui_common.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fudemaru-judge: judges written strokes of one character as the practice window does, so the
 // judge can be checked and measured without a window.
 //
@@ -10,6 +11,7 @@
 // after the last stroke is accepted; input that ends before it prints "unfinished K" (K the
 // stroke expected) and ends with status 1. Bad input, or a character not on the screen's chart,
 // prints "error ..." and ends with status 2.
+#include "base/command_line.h"
 #include "base/utf8.h"
 #include "practice/judge.h"
 #include "practice/written_strokes.h"
@@ -26,10 +28,19 @@ using namespace fudemaru;
 
 namespace {
 
+const char kUsage[] = "usage: fudemaru-judge "
+                      "hiragana|kanji1|kanji2|kanji36|gyosho-hiragana|gyosho-katakana CHAR "
+                      "< strokes\n";
+
+const char kAbout[] =
+    "\n"
+    "Judges written strokes of one character as 筆丸's practice window does. Each input line is\n"
+    "one stroke, \"x y x y ...\" in the chart canvas's twips; each verdict is a line: \"ok K\",\n"
+    "\"order K M\", \"reversed K\" or \"miss K\", then \"done MISTAKES\". Reads DATA/ in the\n"
+    "current folder.\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: fudemaru-judge "
-                         "hiragana|kanji1|kanji2|kanji36|gyosho-hiragana|gyosho-katakana CHAR "
-                         "< strokes\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -46,6 +57,9 @@ bool isSingleCharacter(const std::string &text) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (answerStandardOption(std::vector<std::string>(argv + 1, argv + argc), "fudemaru-judge",
+                             std::string(kUsage) + kAbout))
+        return 0;
     if (argc != 3)
         return usage();
     const ScreenProfile *profile = screenProfileByTraceName(argv[1]);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fudemaru-sheet: writes stroke-order practice sheets as a PDF, from the same stroke files the
 // screens animate.
 //
@@ -14,6 +15,7 @@
 // current folder when it holds DATA/, otherwise from the user's folder, where the program keeps
 // them. The printed ink does not depend on "設定.dat".
 #include "base/atomic_file.h"
+#include "base/command_line.h"
 #include "base/utf8.h"
 #include "screens/charts.h"
 #include "screens/data_folders.h"
@@ -36,14 +38,22 @@ using namespace fudemaru;
 
 namespace {
 
+const char kUsage[] = "usage: fudemaru-sheet "
+                      "hiragana|kanji1|kanji2|kanji36|gyosho-hiragana|gyosho-katakana "
+                      "[CHAR...] "
+                      "-o FILE.pdf\n"
+                      "       fudemaru-sheet kanji36 --grade 3|4|5|6 [CHAR...] -o FILE.pdf\n"
+                      "       fudemaru-sheet two -o FILE.pdf\n";
+
+const char kAbout[] =
+    "\n"
+    "Writes stroke-order practice sheets of 筆丸 as a PDF: the characters given, the whole chart\n"
+    "without any (kanji36: the 786 kanji of grades 3 to 6, or one grade with --grade), or the two\n"
+    "chosen characters. Reads DATA/ in the current folder, or the user's or the installed data.\n";
+
 int usage(const std::string &why) {
     std::fprintf(stderr, "fudemaru-sheet: %s\n", why.c_str());
-    std::fprintf(stderr, "usage: fudemaru-sheet "
-                         "hiragana|kanji1|kanji2|kanji36|gyosho-hiragana|gyosho-katakana "
-                         "[CHAR...] "
-                         "-o FILE.pdf\n"
-                         "       fudemaru-sheet kanji36 --grade 3|4|5|6 [CHAR...] -o FILE.pdf\n"
-                         "       fudemaru-sheet two -o FILE.pdf\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -55,6 +65,9 @@ int refuse(const std::string &message) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (answerStandardOption(std::vector<std::string>(argv + 1, argv + argc), "fudemaru-sheet",
+                             std::string(kUsage) + kAbout))
+        return 0;
     // A tool without windows: it needs fonts, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fudemaru-trace: prints the drawing calls a character screen makes, one line per call, so stroke
 // files and behaviour can be checked without a window.
 //
@@ -8,6 +9,7 @@
 // run of the two-character sequence, no CHAR). Run it in the folder that holds "設定.dat" and
 // DATA/; without a DATA/ there it reads the data installed with it.
 #include "animation/drawing_list.h"
+#include "base/command_line.h"
 #include "base/utf8.h"
 #include "screens/chart_session.h"
 #include "screens/charts.h"
@@ -85,11 +87,19 @@ bool isSingleCharacter(const std::string &text) {
            static_cast<unsigned char>(text[0]) >= 0x20;
 }
 
+const char kUsage[] = "usage: fudemaru-trace [--summary] "
+                      "hiragana|kanji1|kanji2|kanji36|gyosho-hiragana|gyosho-katakana "
+                      "CHAR...\n"
+                      "       fudemaru-trace [--summary] two\n";
+
+const char kAbout[] =
+    "\n"
+    "Prints the drawing calls a screen of 筆丸 makes for each character clicked (or for one run\n"
+    "of the two-character screen), one line per call; --summary prints counts instead. Reads\n"
+    "\"設定.dat\" and DATA/ in the current folder, or the data installed with it.\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: fudemaru-trace [--summary] "
-                         "hiragana|kanji1|kanji2|kanji36|gyosho-hiragana|gyosho-katakana "
-                         "CHAR...\n"
-                         "       fudemaru-trace [--summary] two\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -100,6 +110,8 @@ int main(int argc, char **argv) {
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (answerStandardOption(args, "fudemaru-trace", std::string(kUsage) + kAbout))
+        return 0;
     bool summary = false;
     if (!args.empty() && args.front() == "--summary") {
         summary = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/form_widgets.h"
 
 #include "widgets/ui_common.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/return_watch.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/ui_common.h"
 
 #include "widgets/dialog_loop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a chosen-character file: only one kanji of the kanji charts is ever accepted, so
 // nothing else can reach a file path.
 #include "screens/charts.h"

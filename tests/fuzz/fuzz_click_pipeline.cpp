@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as the stroke file of a click: read, fit and animate on every screen profile. The
 // animation either stays within the call budget or is refused without drawing.
 #include "animation/animator.h"

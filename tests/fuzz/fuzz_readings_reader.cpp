@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as "DATA/readings.tsv": every entry has a character before its tab, no line break in
 // what it holds, and the reading as a sheet prints it is at most kMaxReadingCharacters characters
 // (then "…") with at most kMaxMarksPerCharacter combining marks in a row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as "設定.dat": the reader always yields a record within the ranges, and whatever it
 // yields survives a write-and-read round trip unchanged.
 #include "settings/settings_record.h"

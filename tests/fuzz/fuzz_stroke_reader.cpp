@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a stroke file, for both table families: the reader either loads a character that
 // ends in an end mark within the table or reports an error and leaves an empty character, and it
 // writes no entry past the end mark.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as the first bytes of a spoken reading: the reader finds no playing time, or one that
 // is finite, not negative and at most 2^32 - 1 seconds, and only for a RIFF/WAVE file. Once it
 // has found the time, more bytes after them do not change it (the player reads only the head of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as the written strokes a judge reads: the reader either returns strokes of at least
 // two finite points each or names the bad line, and the judge gives one verdict per stroke.
 #include "practice/judge.h"

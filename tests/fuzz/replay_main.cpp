@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target over files or folders of inputs, so the seed corpus and every reproducer
 // found so far are checked by the ordinary test run (and its sanitizer pass) without a fuzzer.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fudemaru-monkey: drives the whole program as a restless child would, for a set time: random
 // clicks, drags (strokes in the practice window), double clicks, wheel turns, keys and closes
 // into whatever window is open, through the window system's own event path. A fixed seed makes a

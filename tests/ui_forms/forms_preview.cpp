@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opens one of the settings or information windows on the real screen, for a look at it:
 //   fudemaru-forms-preview settings|help|about|newsoft [WORK_FOLDER]
 

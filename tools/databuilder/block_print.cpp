@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/databuilder/block_print.h"
 
 #include "tools/databuilder/simplify.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/databuilder/brush.h"
 
 #include "animation/drawing_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/databuilder/brush_ends.h"
 
 #include "base/utf8.h"

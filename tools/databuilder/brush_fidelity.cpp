@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/databuilder/brush_fidelity.h"
 
 #include "animation/drawing_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/databuilder/brush_report.h"
 
 #include "base/geometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/databuilder/glyph_trace.h"
 
 #include "tools/databuilder/brush_fidelity.h"

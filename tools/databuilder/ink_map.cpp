@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/databuilder/ink_map.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/databuilder/kanjivg.h"
 
 #include "base/atomic_file.h"

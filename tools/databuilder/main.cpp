@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fudemaru-databuild: builds 筆丸's DATA/ folder from open data at set-up.
 //
 //   fudemaru-databuild [--data-dir DIR] [--inputs NODE_MODULES] [--kanjidic FILE]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fudemaru-preview: draws what a chart screen's click puts on its canvas into a PNG, so built
 // stroke files can be looked at without opening a window.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/databuilder/skeleton_path.h"
 
 #include "tools/databuilder/skeleton.h"

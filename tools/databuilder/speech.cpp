@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "tools/databuilder/speech.h"
 
 #include "base/atomic_file.h"
+#include "tools/databuilder/wave_rate.h"
 
 #include <atomic>
 #include <cerrno>
@@ -101,7 +103,9 @@ SpeechResult synthesise(const Synthesiser &synth, const std::vector<SpeechJob> &
                 std::string traceText;
                 if (!looksLikeWave(job.wav))
                     error = "no sound came out";
-                else if (readWholeFile(trace, traceText))
+                else
+                    error = convertWaveFile(job.wav, kSpeechRate);
+                if (error.empty() && readWholeFile(trace, traceText))
                     said = tracePhonemes(traceText);
                 if (error.empty() && said.empty())
                     error = "no phonemes in the trace " + trace.string();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/databuilder/text_util.h"
 
 #include "base/utf8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/databuilder/traced_brush.h"
 
 #include "tools/databuilder/block_print.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/databuilder/uncovered_ink.h"
 
 #include "tools/databuilder/centre_line.h"

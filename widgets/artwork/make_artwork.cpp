@@ -1,9 +1,12 @@
-// Draws the program's icon and the picture that advertises らくがきモモ on the "NewSoft" window.
-// Usage: fudemaru-artwork OUTPUT_FOLDER. The PNGs it writes are committed under widgets/resources/,
-// so the program itself never needs the brush font to show them. The brush font of the icon's 筆
-// (衡山毛筆フォント行書, Debian fonts-kouzan-mouhitsu) is in the public domain.
+// SPDX-License-Identifier: MIT
+// Draws the program's icon (a PNG and the same as SVG) and the picture that advertises らくがきモモ
+// on the "NewSoft" window. Usage: fudemaru-artwork OUTPUT_FOLDER. The PNGs it writes are committed
+// under widgets/resources/, so the program itself never needs the brush font to show them. The
+// brush font of the icon's 筆 (衡山毛筆フォント行書, Debian fonts-kouzan-mouhitsu) is in the public
+// domain.
 
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -68,19 +71,90 @@ QPainterPath wobblyCircle(QPointF centre, double radius, double wobble) {
     return path;
 }
 
+// The icon's shapes, shared by the PNG and the SVG so the two cannot drift apart.
+struct IconShapes {
+    QPainterPath seal;      // filled vermilion
+    QPainterPath ring;      // stroked in paper colour, kRingWidth wide
+    QPainterPath character; // filled in paper colour
+};
+constexpr double kIconSize = 256;
+constexpr double kRingWidth = 7;
+
+IconShapes iconShapes() {
+    const QPointF centre(kIconSize / 2, kIconSize / 2);
+    const QFont brush = fontOrDie(QStringLiteral("KouzanBrushFontGyousyo"), 150, false);
+    return {wobblyCircle(centre, 122, 2.5), wobblyCircle(centre, 106, 1.5),
+            centredText(QStringLiteral("筆"), brush, centre + QPointF(0, 2))};
+}
+
 QImage drawIcon() {
-    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    const int side = static_cast<int>(kIconSize);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(128, 128);
-    p.fillPath(wobblyCircle(centre, 122, 2.5), kVermilion);
-    p.setPen(QPen(kPaper, 7));
+    const IconShapes shapes = iconShapes();
+    p.fillPath(shapes.seal, kVermilion);
+    p.setPen(QPen(kPaper, kRingWidth));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(wobblyCircle(centre, 106, 1.5));
-    const QFont brush = fontOrDie(QStringLiteral("KouzanBrushFontGyousyo"), 150, false);
-    p.fillPath(centredText(QStringLiteral("筆"), brush, centre + QPointF(0, 2)), kPaper);
+    p.drawPath(shapes.ring);
+    p.fillPath(shapes.character, kPaper);
     return image;
+}
+
+QString svgNumber(double value) {
+    // Two decimals are finer than any screen shows at the theme's sizes; "-0" would differ
+    // between builds for nothing.
+    const QString text = QString::number(value, 'f', 2);
+    return text == QStringLiteral("-0.00") ? QStringLiteral("0.00") : text;
+}
+
+QString svgPathData(const QPainterPath &path) {
+    QString data;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const char *command = e.type == QPainterPath::MoveToElement    ? "M"
+                              : e.type == QPainterPath::LineToElement  ? "L"
+                              : e.type == QPainterPath::CurveToElement ? "C"
+                                                                       : "";
+        if (!data.isEmpty())
+            data += QLatin1Char(' ');
+        data += QLatin1String(command) + svgNumber(e.x) + QLatin1Char(' ') + svgNumber(e.y);
+    }
+    return data;
+}
+
+QString svgColour(const QColor &colour) {
+    return colour.name(QColor::HexRgb);
+}
+
+// The icon as SVG for the scalable size of the icon theme: the same outlines as the PNG.
+QString iconSvg() {
+    const IconShapes shapes = iconShapes();
+    const auto fillRule = [](const QPainterPath &path) {
+        return path.fillRule() == Qt::OddEvenFill ? QStringLiteral("evenodd")
+                                                  : QStringLiteral("nonzero");
+    };
+    const QString size = svgNumber(kIconSize);
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<!-- SPDX-License-Identifier: MIT -->\n"
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+                          "viewBox=\"0 0 %1 %1\">\n"
+                          "  <path fill=\"%2\" fill-rule=\"%3\" d=\"%4\"/>\n"
+                          "  <path fill=\"none\" stroke=\"%5\" stroke-width=\"%6\" d=\"%7\"/>\n"
+                          "  <path fill=\"%5\" fill-rule=\"%8\" d=\"%9\"/>\n"
+                          "</svg>\n")
+        .arg(size, svgColour(kVermilion), fillRule(shapes.seal), svgPathData(shapes.seal),
+             svgColour(kPaper), svgNumber(kRingWidth), svgPathData(shapes.ring),
+             fillRule(shapes.character), svgPathData(shapes.character));
+}
+
+bool writeText(const QString &file, const QString &text) {
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    return out.write(bytes) == bytes.size() && out.flush();
 }
 
 // A thick crayon line through `points`.
@@ -393,6 +467,7 @@ int main(int argc, char **argv) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     if (!drawIcon().save(folder + QStringLiteral("/icon.png")) ||
+        !writeText(folder + QStringLiteral("/icon.svg"), iconSvg()) ||
         !drawAdvert().save(folder + QStringLiteral("/rakugaki_momo.png"))) {
         QTextStream(stderr) << "cannot write into " << folder << "\n";
         return 1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strokes/stroke_file.h"
 #include "tools/databuilder/block_print.h"
 #include "tools/databuilder/stroke_output.h"

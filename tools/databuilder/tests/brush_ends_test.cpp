@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The verdicts on semi-cursive starts and ends over the bound: the table and what the build
 // report makes of it.
 #include "base/atomic_file.h"

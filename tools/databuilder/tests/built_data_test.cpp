@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks over the data folder the builder made from the real inputs (see CMakeLists.txt).
 #include "animation/animator.h"
 #include "animation/drawing_list.h"
@@ -19,6 +20,7 @@
 #include "tools/databuilder/stroke_output.h"
 #include "tools/databuilder/text_util.h"
 #include "tools/databuilder/traced_brush.h"
+#include "tools/databuilder/wave_rate.h"
 
 #include <gtest/gtest.h>
 
@@ -104,13 +106,17 @@ TEST(BuiltData, HoldsAFileForEveryChartCharacter) {
             SCOPED_TRACE(c);
             std::string wav;
             ASSERT_TRUE(readWholeFile(kData / utf8Path(c + ".wav"), wav));
-            ASSERT_GT(wav.size(), 44u + 48000u / 2); // at least a quarter of a second of sound
+            // at least a quarter of a second of sound
+            ASSERT_GT(wav.size(), 44u + std::size_t(kSpeechRate) / 2);
             EXPECT_EQ(wav.substr(0, 4), "RIFF");
             EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
             std::uint16_t channels = 0, bits = 0;
+            std::uint32_t rate = 0;
             std::memcpy(&channels, wav.data() + 22, 2);
+            std::memcpy(&rate, wav.data() + 24, 4);
             std::memcpy(&bits, wav.data() + 34, 2);
             EXPECT_EQ(channels, 1);
+            EXPECT_EQ(rate, std::uint32_t(kSpeechRate));
             EXPECT_EQ(bits, 16);
         }
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/databuilder/centre_line.h"
 #include "tools/databuilder/glyph_trace.h"
 #include "tools/databuilder/run_ons.h"

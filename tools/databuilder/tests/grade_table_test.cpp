@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart of grades 3 to 6 against KANJIDIC2 as Debian ships it: each grade's table holds
 // exactly the kanji KANJIDIC2 gives that grade.
 #include "screens/charts.h"

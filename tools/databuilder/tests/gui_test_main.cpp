@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test main for the builder's tests: the brush font's outlines need a GUI application, which
 // runs on the offscreen platform unless the environment names another.
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our table of spoken readings against the 常用漢字表, the choice of a reading, and the phoneme
 // check that the synthesiser says each text as written.
 #include "base/atomic_file.h"

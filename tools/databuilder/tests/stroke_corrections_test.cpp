@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of corrections to the stroke source: what it accepts, what it refuses, and what a row
 // does to a character's strokes.
 #include "base/atomic_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/atomic_file.h"
 #include "tools/databuilder/kanjivg.h"
 #include "tools/databuilder/svg_path.h"
