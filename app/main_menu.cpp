@@ -133,7 +133,8 @@ void MainMenu::addPrintMenu(QMenuBar *bar) {
             upper->addAction(QString(QChar(u'０' + grade)) + QStringLiteral("年の字をぜんぶ"));
         one->setObjectName(QStringLiteral("printKanji36Grade%1").arg(grade));
         connect(one, &QAction::triggered, this, [this, grade] {
-            openSheetPrinting(ScreenId::Kanji36, gradeKanji(grade), navigator_.workDir(), this);
+            openSheetPrinting(ScreenId::Kanji36, gradeKanji(grade), navigator_.workDir(),
+                              navigator_.dataDir(), this);
         });
     }
     print->addSeparator();
@@ -200,6 +201,12 @@ MainMenu::MainMenu(Navigator &navigator, QWidget *parent) : QWidget(parent), nav
     button("Command11", "漢字３〜６", twipsRect(720, 5400, 1620, 615),
            {.family = &kGothicFont, .points = 18, .bold = false},
            [this] { navigator_.openChart(ChartId::Kanji36, this); });
+    // The stamp card and the grown-up's window of names, in the free place right of "終　了".
+    const FontChoice gothic12{.family = &kGothicFont, .points = 12, .bold = false};
+    button("CommandCard", "がんばりカード", twipsRect(7440, 6240, 2130, 495), gothic12,
+           [this] { navigator_.openCard(ChartId::Hiragana, this); });
+    button("CommandChildren", "子どもの名前…", twipsRect(9690, 6240, 1995, 495), gothic12,
+           [this] { navigator_.openChildren(); });
     button("Command10", "終　了", twipsRect(4320, 6240, 2775, 495),
            {.family = &kGothicFont, .points = 15.75, .bold = true}, [this] {
                close();

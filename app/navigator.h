@@ -6,7 +6,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -16,6 +19,7 @@ namespace fudemaru::ui {
 class ChartScreen;
 class CharacterScreen;
 class PracticeWindow;
+class ProgressStore;
 
 enum class ToolWindow { Settings, Help, About, NewSoft };
 
@@ -48,6 +52,17 @@ public:
     // brought to the front, with `character` to write.
     PracticeWindow *openPractice(ChartScreen *chart, const QString &character);
 
+    // The record of what the children wrote, opened on first use; its trouble is told once.
+    ProgressStore &progress();
+    // "がんばりカード" of `chart` for `child` (the child writing now when none is given, asking
+    // "だれが かく？" when that is not known yet), beside `over`; nullptr when there is no record.
+    QWidget *openCard(ChartId chart, QWidget *over, std::optional<std::int64_t> child = {});
+    // The grown-up's window of the children's names.
+    QWidget *openChildren();
+    // The child writing now: known, or the only one; with `ask`, "だれが かく？" over `over` when
+    // there are several and no one has been chosen since the program started.
+    std::optional<std::int64_t> currentChild(QWidget *over, bool ask);
+
     // Ends the program at once: every window is hidden and deleted without running more of its
     // own code, and the event loop is told to stop.
     void endProgram();
@@ -66,12 +81,19 @@ private:
     QWidget *connectScreen(CharacterScreen *screen);
     void closeFirst(QWidget *from);
     void checkLastWindow();
+    // Tells the record's trouble, if any not told yet, in a message over `over`.
+    void tellProgressTrouble(QWidget *over);
+    // Keeps a character finished in `window` and stamps it on `chart`.
+    void keepFinished(ChartScreen *chart, PracticeWindow *window, const QString &character,
+                      int mistakes);
 
     std::filesystem::path workDir_;
     std::filesystem::path dataDir_;
     std::vector<QPointer<QWidget>> windows_;
     bool ended_ = false;
     bool checkPending_ = false;
+    std::unique_ptr<ProgressStore> progress_;
+    std::optional<std::int64_t> child_;
 };
 
 // A new tool window, not yet shown: the settings screen or an information window.

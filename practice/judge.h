@@ -47,6 +47,15 @@ struct StrokeMatch {
     bool fits() const { return cost() <= 1.0; }
 };
 
+// Where and how big the child writes: written = scale * model + offset, in twips.
+struct JudgeFrame {
+    double scale = 1.0;
+    PenPoint offset;
+    PenPoint apply(PenPoint model) const {
+        return {scale * model.x + offset.x, scale * model.y + offset.y};
+    }
+};
+
 // Judges written strokes one by one against a character's model strokes. It expects stroke K
 // until K is written right, learns where and how big the child writes from the strokes it
 // accepted, and counts the mistakes of the character.
@@ -69,6 +78,8 @@ public:
     // Size the tolerances scale with, in twips.
     double size() const { return size_; }
     const std::vector<PenStroke> &model() const { return model_; }
+    // The frame learnt from the strokes accepted so far (identity before the first).
+    JudgeFrame frame() const { return {scale_, offset_}; }
 
     // Written stroke against model stroke `index` (0-based), in the frame learnt so far.
     StrokeMatch match(const PenStroke &written, int index, bool reversed = false) const;

@@ -51,6 +51,51 @@ DrawingList zoomDrawing(const DrawingList &chart, const AreaZoom &zoom) {
     return out;
 }
 
+DrawingList helpStrokeDrawing(const DrawingList &chart, double chartWidth, Rgb colour) {
+    DrawingList out;
+    bool drawing = false;
+    for (const DrawCall &call : chart.calls()) {
+        const bool offCanvas = call.kind == CallKind::Circle && call.a - call.c > chartWidth;
+        switch (call.kind) {
+        case CallKind::Erase:
+            out.erase(call.canvas);
+            break;
+        case CallKind::Circle:
+            if (offCanvas) {
+                // Before the first dab the pacing circles are the opening pause: a blank square
+                // the child would only wait through.
+                if (drawing)
+                    out.circle(call.canvas, call.a, call.b, call.c, call.color, call.repeat);
+            } else {
+                drawing = true;
+                out.circle(call.canvas, call.a, call.b, call.c, colour, call.repeat);
+            }
+            break;
+        case CallKind::Sound:
+            out.sound(chart.text(call));
+            break;
+        case CallKind::Line:
+        case CallKind::LabelHide:
+        case CallKind::LabelShow:
+        case CallKind::LabelText:
+            break;
+        }
+    }
+    return out;
+}
+
+double paceForAtLeast(std::uint64_t calls, double normal, double atLeastSeconds) {
+    if (calls == 0)
+        return normal;
+    return std::max(normal, atLeastSeconds / static_cast<double>(calls));
+}
+
+std::string practiceCaption(const std::string &character, const std::string &reading) {
+    if (reading.empty() || reading == character)
+        return character;
+    return character + "　" + reading;
+}
+
 StrokeTable singleStrokeTable(const StrokeTable &table, int stroke) {
     StrokeTable one(table.family());
     int seen = 0;

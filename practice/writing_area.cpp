@@ -20,6 +20,9 @@ const QColor kModelGrey(205, 205, 205);
 const QColor kGuideRed(235, 150, 150);
 const QColor kBlinkRed(230, 40, 40);
 const QColor kHanamaruRed(220, 20, 40);
+const QColor kNumberRing(60, 60, 60);
+// Radius of the disc under a stroke number: room for two digits of kNumberPixels.
+constexpr double kDisc = 21;
 
 // Writing speed (logical pixels per millisecond) at which the brush is at its thinnest.
 constexpr double kFastBrushSpeed = 2.5;
@@ -91,8 +94,13 @@ void WritingArea::setGuides(std::optional<PenPoint> chartPoint) {
     update();
 }
 
-void WritingArea::addRightStroke(int index, QColor colour) {
-    right_.push_back({index, colour});
+void WritingArea::addRightStroke(int index, QColor colour, JudgeFrame frame) {
+    right_.push_back({index, colour, frame});
+    update();
+}
+
+void WritingArea::setHelpStroke(int index) {
+    helpIndex_ = index;
     update();
 }
 
@@ -137,6 +145,7 @@ void WritingArea::clearWriting() {
     wrongOpacity_ = 0;
     fadeTimer_->stop();
     setBlinkingStart(-1);
+    helpIndex_ = -1;
     hanamaru_ = -1;
     hanamaruPoints_.clear();
     down_ = false;
@@ -177,6 +186,8 @@ void WritingArea::begin(QPointF at, double pressure, qint64 ms) {
         return;
     down_ = true;
     ink_.clear();
+    // The help has been seen: the child is writing the stroke now.
+    helpIndex_ = -1;
     lastMs_ = ms;
     ink_.push_back({at, inkWidth(at, pressure, ms)});
     update();
@@ -294,7 +305,12 @@ void WritingArea::drawInk(QPainter &painter, const std::vector<InkPoint> &points
     if (points.empty())
         return;
     QPen pen(colour, points.front().width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (points.size() == 1) {
+    // A pen held still gives a path of no length, which paints nothing: it is a dot.
+    const QPointF first = points.front().at;
+    const bool still = std::all_of(points.begin(), points.end(), [&first](const InkPoint &p) {
+        return std::abs(p.at.x() - first.x()) < 0.01 && std::abs(p.at.y() - first.y()) < 0.01;
+    });
+    if (points.size() == 1 || still) {
         painter.setPen(pen);
         painter.drawPoint(points.front().at);
         return;
@@ -324,16 +340,17 @@ void WritingArea::drawInk(QPainter &painter, const std::vector<InkPoint> &points
     }
 }
 
-void WritingArea::drawModelStroke(QPainter &painter, int index, QColor colour) const {
+void WritingArea::drawModelStroke(QPainter &painter, int index, QColor colour,
+                                  const JudgeFrame &frame) const {
     const PenStroke &stroke = model_[static_cast<std::size_t>(index)];
     const std::vector<double> &radii = radii_[static_cast<std::size_t>(index)];
     QPen pen(colour, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setBrush(Qt::NoBrush);
     for (std::size_t i = 1; i < stroke.size(); ++i) {
-        const double radius = i < radii.size() ? radii[i] : radiusTwips_;
+        const double radius = (i < radii.size() ? radii[i] : radiusTwips_) * frame.scale;
         pen.setWidthF(std::max(1.5, 2 * radius * pixelsPerTwip()));
         painter.setPen(pen);
-        painter.drawLine(toWidget(stroke[i - 1]), toWidget(stroke[i]));
+        painter.drawLine(toWidget(frame.apply(stroke[i - 1])), toWidget(frame.apply(stroke[i])));
     }
 }
 
@@ -356,43 +373,51 @@ void WritingArea::paintEvent(QPaintEvent *event) {
             drawModelStroke(painter, i, kModelGrey);
 
     QFont numberFont = screenFont(kGothicFont, 15, true);
+    numberFont.setPixelSize(kNumberPixels);
     painter.setFont(numberFont);
     for (const RightStroke &stroke : right_)
-        drawModelStroke(painter, stroke.index, stroke.colour);
+        drawModelStroke(painter, stroke.index, stroke.colour, stroke.frame);
+    if (helpIndex_ >= 0 && helpIndex_ < static_cast<int>(model_.size()))
+        drawModelStroke(painter, helpIndex_,
+                        QColor(kHelpColour.red, kHelpColour.green, kHelpColour.blue));
     // Numbers last, on a pale disc, so no later stroke hides one; two strokes starting at one
     // point get their numbers on different sides.
     std::vector<QPointF> placed;
     for (const RightStroke &stroke : right_) {
         // Beside the start, away from the stroke's way: back and to its left if there is room.
         const PenStroke &points = model_[static_cast<std::size_t>(stroke.index)];
-        const QPointF start = toWidget(points.front());
+        const QPointF start = toWidget(stroke.frame.apply(points.front()));
         double angle = std::atan2(-1.0, -1.0);
         if (points.size() >= 2) {
-            const QPointF along = toWidget(points.back()) - start;
+            const QPointF along = toWidget(stroke.frame.apply(points.back())) - start;
             if (along != QPointF())
                 angle = std::atan2(along.y(), along.x()) + 3 * M_PI / 4;
         }
         QPointF centre;
         for (int turn = 0; turn < 8; ++turn) {
             const double a = angle + (turn % 2 ? 1 : -1) * ((turn + 1) / 2) * M_PI / 4;
-            centre = start + QPointF(std::cos(a), std::sin(a)) * 24;
-            const QRectF inside =
-                QRectF(rect()).adjusted(kBorder + 14, kBorder + 14, -kBorder - 14, -kBorder - 14);
-            const bool free = inside.contains(centre) &&
-                              std::none_of(placed.begin(), placed.end(), [&centre](QPointF p) {
-                                  return std::hypot(p.x() - centre.x(), p.y() - centre.y()) < 26;
-                              });
+            centre = start + QPointF(std::cos(a), std::sin(a)) * (kDisc + 12);
+            const double keep = kDisc + 2;
+            const QRectF inside = QRectF(rect()).adjusted(kBorder + keep, kBorder + keep,
+                                                          -kBorder - keep, -kBorder - keep);
+            const bool free =
+                inside.contains(centre) &&
+                std::none_of(placed.begin(), placed.end(), [&centre](QPointF p) {
+                    return std::hypot(p.x() - centre.x(), p.y() - centre.y()) < 2 * kDisc + 2;
+                });
             if (free)
                 break;
         }
         placed.push_back(centre);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 200));
-        painter.drawEllipse(centre, 12, 12);
+        // Opaque white in a dark ring: the digit reads the same over dark ink, pale model or
+        // paper.
+        painter.setPen(QPen(kNumberRing, 2));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(centre, kDisc, kDisc);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(stroke.colour);
-        painter.drawText(QRectF(centre - QPointF(14, 12), QSizeF(28, 24)), Qt::AlignCenter,
-                         QString::number(stroke.index + 1));
+        painter.drawText(QRectF(centre - QPointF(kDisc, kDisc), QSizeF(2 * kDisc, 2 * kDisc)),
+                         Qt::AlignCenter, QString::number(stroke.index + 1));
     }
 
     if (blinkIndex_ >= 0 && blinkOn_ && blinkIndex_ < static_cast<int>(model_.size())) {

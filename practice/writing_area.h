@@ -36,8 +36,9 @@ public:
     // Cross guides through this point of the chart canvas, or none.
     void setGuides(std::optional<PenPoint> chartPoint);
 
-    // Shows model stroke `index` (0-based) as written right, in `colour`, numbered.
-    void addRightStroke(int index, QColor colour);
+    // Shows model stroke `index` (0-based) as written right, in `colour`, numbered; moved and
+    // scaled by `frame` to where the child wrote it.
+    void addRightStroke(int index, QColor colour, JudgeFrame frame = {});
     int rightStrokes() const { return static_cast<int>(right_.size()); }
     // The last lifted stroke, fading out over kFadeMs.
     void showWrongStroke();
@@ -45,11 +46,16 @@ public:
     // A blinking ring on the start of model stroke `index`, or none with -1.
     void setBlinkingStart(int index);
     int blinkingStart() const { return blinkIndex_; }
+    // Model stroke `index` shown in the help colour over everything until the child starts the
+    // next stroke; -1 for none.
+    void setHelpStroke(int index);
+    int helpStroke() const { return helpIndex_; }
     // The 花丸 drawn up to `progress` (0 to 1); below 0 none.
     void setHanamaru(double progress);
     double hanamaru() const { return hanamaru_; }
     // While hidden, only the canvas's own picture shows (an animation playing on it).
     void setOverlaysHidden(bool hidden);
+    bool overlaysHidden() const { return overlaysHidden_; }
     // Forgets everything written and drawn over the picture, the stroke under way included.
     void clearWriting();
     // Ink is taken only while enabled; a stroke under way is dropped when disabled.
@@ -63,6 +69,10 @@ public:
     PenPoint toChart(QPointF widget) const;
     QPointF toWidget(PenPoint chart) const;
 
+    // The help stroke's colour: warm, unlike any pen colour, the red guides and the blink.
+    static constexpr Rgb kHelpColour{245, 130, 0};
+    // Font size of the stroke numbers, logical pixels: digits about 20 px tall.
+    static constexpr int kNumberPixels = 28;
     static constexpr int kFadeMs = 900;
     static constexpr int kBlinkMs = 350;
 
@@ -86,6 +96,7 @@ private:
     struct RightStroke {
         int index;
         QColor colour;
+        JudgeFrame frame;
     };
 
     void begin(QPointF at, double pressure, qint64 ms);
@@ -93,7 +104,8 @@ private:
     void finish();
     double inkWidth(QPointF at, double pressure, qint64 ms);
     void drawInk(QPainter &painter, const std::vector<InkPoint> &points, QColor colour) const;
-    void drawModelStroke(QPainter &painter, int index, QColor colour) const;
+    void drawModelStroke(QPainter &painter, int index, QColor colour,
+                         const JudgeFrame &frame = {}) const;
     double pixelsPerTwip() const;
 
     AreaZoom zoom_;
@@ -109,6 +121,7 @@ private:
     std::vector<InkPoint> wrong_;
     double wrongOpacity_ = 0;
     int blinkIndex_ = -1;
+    int helpIndex_ = -1;
     bool blinkOn_ = false;
     double hanamaru_ = -1;
     std::vector<QPointF> hanamaruPoints_;

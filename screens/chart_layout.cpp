@@ -133,13 +133,13 @@ struct PracticePlace {
 
 // In the strip above the canvas that no control of the chart uses.
 const PracticePlace kPracticePlaces[] = {
-    {ChartId::Hiragana, {6960, 240, 1215, 495}},
-    {ChartId::Kanji1, {5400, 120, 1215, 495}},
-    {ChartId::Kanji2, {5760, 600, 1215, 495}},
+    {ChartId::Hiragana, {6600, 240, 1575, 495}},
+    {ChartId::Kanji1, {5040, 120, 1575, 495}},
+    {ChartId::Kanji2, {5400, 600, 1575, 495}},
     // Where Form6 has it, measured from the canvas.
-    {ChartId::Kanji36, {7800, 480, 1215, 495}},
-    {ChartId::GyoshoHiragana, {6960, 600, 1215, 495}},
-    {ChartId::GyoshoKatakana, {6960, 480, 1215, 495}},
+    {ChartId::Kanji36, {7440, 480, 1575, 495}},
+    {ChartId::GyoshoHiragana, {6600, 600, 1575, 495}},
+    {ChartId::GyoshoKatakana, {6600, 480, 1575, 495}},
 };
 
 } // namespace

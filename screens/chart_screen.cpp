@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <string>
 
 namespace fudemaru::ui {
@@ -57,8 +58,36 @@ ChartScreen::ChartScreen(ChartId chart, const std::filesystem::path &workDir,
               [this] { emit menuRequested(); });
     addButton("Command6", QStringLiteral("終　了"), layout_.end, commandFont,
               [this] { emit endRequested(); });
-    addButton("CommandPractice", QStringLiteral("れんしゅう"), practiceButtonPlace(chart),
-              commandFont, [this] { openPractice(); });
+    QPushButton *practice =
+        addButton("CommandPractice", QStringLiteral("れんしゅう"), practiceButtonPlace(chart),
+                  commandFont, [this] { openPractice(); });
+    // A press while the character is still being drawn waits for the drawing; the child is told
+    // so, or the button seems to do nothing for many seconds.
+    practiceWait_ = new QLabel(QStringLiteral("おわるまで まってね"), this);
+    practiceWait_->setObjectName(QStringLiteral("practiceWaitLabel"));
+    practiceWait_->setFont(screenFont(kGothicFont, 16, true));
+    practiceWait_->setStyleSheet(
+        QStringLiteral("QLabel { background: #fffbe6; color: #202020; border: 2px solid #e08000; "
+                       "border-radius: 6px; padding: 4px 10px; }"));
+    practiceWait_->adjustSize();
+    practiceWait_->hide();
+    connect(practice, &QPushButton::clicked, this, [this, practice] {
+        if (!pipelineRunning())
+            return;
+        // At the top of the canvas, under the button as far as the canvas allows: over the
+        // drawing, never over a button.
+        practiceWait_->ensurePolished();
+        practiceWait_->adjustSize();
+        const QRect b = practice->geometry();
+        const QRect c = canvas_->geometry();
+        const int w = practiceWait_->width();
+        const int x = std::clamp(b.center().x() - w / 2, c.left() + 4,
+                                 std::max(c.left() + 4, c.right() - 4 - w));
+        practiceWait_->move(x, c.top() + 6);
+        practiceWait_->raise();
+        practiceWait_->show();
+    });
+    connect(this, &CharacterScreen::pipelineFinished, practiceWait_, &QWidget::hide);
     if (layout_.kanji) {
         const KanjiControls &kanji = *layout_.kanji;
         addButton("Command7", QStringLiteral("２文字"), kanji.twoCharacters, commandFont,
@@ -98,6 +127,7 @@ void ChartScreen::showGrade(int grade) {
 }
 
 void ChartScreen::openPractice() {
+    practiceWait_->hide();
     if (session_.currentChar().empty()) {
         tell(QStringLiteral("れんしゅう"), QStringLiteral("さきに もじを えらんでね"));
         return;

@@ -39,6 +39,10 @@ signals:
     // window of this chart (a child window, so it closes with the chart).
     void practiceRequested(const QString &character);
 
+public:
+    // "おわるまで まってね", shown while a press of "れんしゅう" waits for the drawing to end.
+    QLabel *practiceWaitLabel() const { return practiceWait_; }
+
 protected:
     // Windows of the chart's own, such as its practice window, close with it.
     void closeEvent(QCloseEvent *event) override;
@@ -57,6 +61,7 @@ private:
     std::filesystem::path dataDir_;
     ChartSession session_;
     CanvasWidget *canvas_ = nullptr;
+    QLabel *practiceWait_ = nullptr;
     int grade_ = 0;
     std::vector<std::pair<int, QPushButton *>> gradeChars_; // each character button's grade
     std::vector<QPushButton *> gradeButtons_;               // ３年 to ６年

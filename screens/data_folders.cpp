@@ -22,6 +22,11 @@ std::filesystem::path findDataFolder(const std::filesystem::path &workDir,
     return installedDir;
 }
 
+std::filesystem::path toolWorkFolder(const std::filesystem::path &currentDir,
+                                     const std::filesystem::path &userFolder) {
+    return holdsData(currentDir) || userFolder.empty() ? currentDir : userFolder;
+}
+
 std::filesystem::path installedDataFolder(const std::filesystem::path &executable) {
     // The build says where the data lies relative to the program's own folder, so an installed
     // tree works from any prefix it is unpacked into.

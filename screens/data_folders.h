@@ -21,6 +21,12 @@ struct StartFolders {
 std::filesystem::path findDataFolder(const std::filesystem::path &workDir,
                                      const std::filesystem::path &installedDir);
 
+// The folder a tool run in `currentDir` (an empty path is the current folder) takes the chosen
+// characters from: `currentDir` when it holds a DATA folder (a data folder, as the trace tool
+// expects), otherwise `userFolder`, where the program started from its menu entry keeps them.
+std::filesystem::path toolWorkFolder(const std::filesystem::path &currentDir,
+                                     const std::filesystem::path &userFolder);
+
 // The data folder installed with the program at `executable`: <prefix>/share/fudemaru for
 // <prefix>/bin/<program>. It need not exist.
 std::filesystem::path installedDataFolder(const std::filesystem::path &executable);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build pkg-config g++ git ccache
-    qt6-base-dev qt6-multimedia-dev libgl-dev
+    qt6-base-dev qt6-multimedia-dev libgl-dev libqt6sql6-sqlite
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     fonts-ipafont-gothic fonts-kouzan-mouhitsu
     open-jtalk open-jtalk-mecab-naist-jdic kanjidic-xml zlib1g-dev

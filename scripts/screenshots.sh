@@ -99,21 +99,25 @@ model_strokes() { # screen, character, canvas width in twips
 }
 
 # Writes the strokes on standard input with the mouse into the practice window: its writing area
-# stands 16 px into the window behind a 2 px border, the chart enlarged 1.5 times.
-write_strokes() { # practice window id
+# stands 16 px in from the window's left and 84 px down (below the character's name), behind a
+# 2 px border; the square's side follows from the window's width (the button column and margins
+# take 266 px), the chart canvas's longer side (twips) filling it.
+write_strokes() { # practice window id, canvas side in twips
     local WINDOW X Y WIDTH HEIGHT SCREEN
     eval "$(xdotool getwindowgeometry --shell "$1")"
+    local side=$((WIDTH - 266 - 4))
     while read -r -a points; do
-        local args=() i
+        local i
         for ((i = 0; i < ${#points[@]}; i += 2)); do
-            local px=$((X + 18 + points[i] / 10)) py=$((Y + 18 + points[i + 1] / 10))
+            xdotool mousemove --window "$1" $((18 + points[i] * side / $2)) \
+                $((86 + points[i + 1] * side / $2))
             if ((i == 0)); then
-                args+=(mousemove "$px" "$py" mousedown 1)
+                xdotool mousedown 1
             else
-                args+=(mousemove "$px" "$py" sleep 0.01)
+                sleep 0.01
             fi
         done
-        xdotool "${args[@]}" mouseup 1
+        xdotool mouseup 1
         sleep 0.4
     done
 }
@@ -146,10 +150,10 @@ readme_shots() {
     sleep 0.3
     click "$chart" 1267 5587
     sleep 3
-    click "$chart" 6007 367
-    practice=$(window "れんしゅう")
+    click "$chart" 5827 367
+    practice=$(window "れんしゅう.*")
     sleep 0.5
-    model_strokes kanji1 山 5535 | write_strokes "$practice"
+    model_strokes kanji1 山 5535 | write_strokes "$practice" 5535
     sleep 2
     shot_window "$practice" "$out/screen-practice.png"
     kill $pid

@@ -8,14 +8,16 @@ namespace {
 
 constexpr double kMarginX = 12;
 constexpr double kContentWidth = kPageWidthMm - 2 * kMarginX;
-constexpr double kFirstBandTop = 19;
-constexpr double kBandPitch = 89;
+constexpr double kFirstBandTop = 20;
+constexpr double kBandPitch = 88.5;
+constexpr double kLastBandBottom = 283; // above the page number
 
 constexpr double kModelBox = 42;
 constexpr double kInfoLeft = kMarginX + kModelBox + 6;
 constexpr double kInfoWidth = kPageWidthMm - kMarginX - kInfoLeft;
-constexpr double kSequenceTop = 10; // below the band's top
-constexpr double kSequenceHeight = 32;
+constexpr double kTextLine = 4.6;     // a line of readings or examples
+constexpr double kSequenceTop = 14.4; // below the band's top: the stroke count and three lines
+constexpr double kSequenceHeight = 27.6;
 constexpr double kSequenceMaxBox = 18;
 constexpr double kSequenceMinBox = 4;
 constexpr double kSequenceGap = 1.6;  // between boxes of a row
@@ -31,6 +33,9 @@ constexpr double kMinInkRadius = 0.1;
 constexpr double kMinDotRadius = 0.55;
 constexpr double kDotToPen = 1.6;
 constexpr double kInkReach = 0.9;
+constexpr double kModelNumberHeight = 2.6;
+constexpr double kModelNumberOffset = 1.5; // from the pen's edge, back along the stroke
+constexpr double kPracticeRowGap = 2;      // between the rows of one band and the next band
 
 void addBox(SheetPage &page, const PageRect &box, double frame) {
     const double midX = box.left + box.width / 2, midY = box.top + box.height / 2;
@@ -39,9 +44,99 @@ void addBox(SheetPage &page, const PageRect &box, double frame) {
     page.frames.push_back({box, frame});
 }
 
-void addInk(SheetPage &page, const SheetCharacter &character, const PageRect &box, Rgb colour) {
-    for (const InkStroke &stroke : strokesInBox(character, box))
-        page.ink.push_back({inkRuns(stroke), colour});
+// The character as a dark line around every stroke with paper inside: the whole character is
+// inked first and then cleared inside, so strokes that cross share one outline.
+void addOutlinedInk(SheetPage &page, const std::vector<InkStroke> &strokes, Rgb colour) {
+    std::vector<std::vector<InkRun>> runs;
+    for (const InkStroke &stroke : strokes) {
+        std::vector<InkRun> &outer = runs.emplace_back(inkRuns(stroke));
+        for (InkRun &run : outer)
+            run.radius *= kOutlinedPenScale;
+        page.ink.push_back({outer, colour});
+    }
+    for (std::vector<InkRun> &inside : runs) {
+        for (InkRun &run : inside)
+            run.radius = std::max(0.0, run.radius - kOutlineWidth);
+        page.ink.push_back({std::move(inside), kPaperColour});
+    }
+}
+
+// A dotted line along the middle of every stroke.
+void addDottedInk(SheetPage &page, const std::vector<InkStroke> &strokes, Rgb colour) {
+    for (const InkStroke &stroke : strokes) {
+        std::vector<InkRun> runs = inkRuns(stroke);
+        for (InkRun &run : runs)
+            run.radius = std::min(run.radius, kDottedLineRadius);
+        page.ink.push_back({std::move(runs), colour, InkStyle::Dotted});
+    }
+}
+
+double distanceToInk(double x, double y, const std::vector<InkStroke> &strokes);
+
+// The stroke numbers of the model, each beside its stroke's start: back along the way the stroke
+// sets off where that is free, else to a side, so a number neither covers ink nor another
+// number; where nothing is free, at least not another number.
+std::vector<SheetText> modelNumbers(const std::vector<InkStroke> &strokes, const PageRect &box) {
+    std::vector<SheetText> numbers;
+    std::vector<PageRect> taken; // the digits' own extent, smaller than their text boxes
+    const double half = kModelNumberHeight * 0.75;
+    for (std::size_t k = 0; k < strokes.size(); ++k) {
+        if (strokes[k].pieces.empty())
+            continue;
+        const InkPiece &first = strokes[k].pieces.front();
+        double dx = first.x2 - first.x1, dy = first.y2 - first.y1;
+        const double length = std::hypot(dx, dy);
+        dx = length > 0 ? dx / length : 0;
+        dy = length > 0 ? dy / length : 1;
+        const double back = std::max(first.r1, 0.0) + kModelNumberOffset;
+        const std::string text = std::to_string(k + 1);
+        const double digitHalfWidth = 0.32 * kModelNumberHeight * double(text.size());
+        const double digitHalfHeight = 0.5 * kModelNumberHeight;
+        // Back, the two sides, the four diagonals (unit vectors).
+        const double r = std::sqrt(0.5);
+        const std::pair<double, double> ways[] = {
+            {-dx, -dy},
+            {-dy, dx},
+            {dy, -dx},
+            {r * (-dx - dy), r * (-dy + dx)},
+            {r * (-dx + dy), r * (-dy - dx)},
+            {r * (dx - dy), r * (dy + dx)},
+            {r * (dx + dy), r * (dy - dx)},
+        };
+        int chosen = -1, fallback = -1;
+        std::vector<PageRect> places;
+        for (const auto &[wx, wy] : ways) {
+            const double x = std::clamp(first.x1 + wx * back, box.left + half, box.right() - half);
+            const double y = std::clamp(first.y1 + wy * back, box.top + half, box.bottom() - half);
+            const PageRect digits{x - digitHalfWidth, y - digitHalfHeight, 2 * digitHalfWidth,
+                                  2 * digitHalfHeight};
+            places.push_back(digits);
+            const bool freeOfNumbers =
+                std::none_of(taken.begin(), taken.end(), [&](const PageRect &other) {
+                    return digits.left < other.right() && other.left < digits.right() &&
+                           digits.top < other.bottom() && other.top < digits.bottom();
+                });
+            if (!freeOfNumbers)
+                continue;
+            if (fallback < 0)
+                fallback = int(places.size()) - 1;
+            if (distanceToInk(x, y, strokes) > digitHalfHeight) {
+                chosen = int(places.size()) - 1;
+                break;
+            }
+        }
+        const PageRect &digits = places[std::size_t(chosen >= 0     ? chosen
+                                                    : fallback >= 0 ? fallback
+                                                                    : 0)];
+        taken.push_back(digits);
+        const double x = digits.left + digits.width / 2, y = digits.top + digits.height / 2;
+        numbers.push_back({{x - half, y - half, 2 * half, 2 * half},
+                           text,
+                           kModelNumberHeight,
+                           TextAlign::Centre,
+                           kCurrentInk});
+    }
+    return numbers;
 }
 
 double radiusStep(double radius) {
@@ -54,6 +149,17 @@ double distanceToSegment(PagePoint p, PagePoint a, PagePoint b) {
     double t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0;
     t = std::clamp(t, 0.0, 1.0);
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// How far (mm) the point lies from the edge of the nearest ink; negative inside it.
+double distanceToInk(double x, double y, const std::vector<InkStroke> &strokes) {
+    double nearest = 1e9;
+    for (const InkStroke &stroke : strokes)
+        for (const InkPiece &piece : stroke.pieces)
+            nearest = std::min(
+                nearest, distanceToSegment({x, y}, {piece.x1, piece.y1}, {piece.x2, piece.y2}) -
+                             std::max(piece.r1, piece.r2));
+    return nearest;
 }
 
 // Douglas-Peucker: keeps the points that the polyline cannot lose without moving by more than
@@ -112,22 +218,52 @@ std::string strokeCountText(std::size_t count) {
     return std::to_string(count) + "画";
 }
 
-void layOutBand(SheetPage &page, const SheetCharacter &character, double top) {
+void addInfoLine(SheetPage &page, double top, double line, const std::string &text, double height) {
+    if (!text.empty())
+        page.texts.push_back({{kInfoLeft + 26, top + line * kTextLine, kInfoWidth - 26, kTextLine},
+                              text,
+                              height,
+                              TextAlign::Left,
+                              kTextColour});
+}
+
+void layOutBand(SheetPage &page, const SheetCharacter &character, double top, int practiceRows) {
     SheetBand band;
     band.character = character.character;
+    band.practiceRows = practiceRows;
     band.model = {kMarginX, top, kModelBox, kModelBox};
     addBox(page, band.model, kModelFrame);
-    addInk(page, character, band.model, kModelInk);
+    const std::vector<InkStroke> model = strokesInBox(character, band.model);
+    for (const InkStroke &stroke : model)
+        page.ink.push_back({inkRuns(stroke), kModelInk});
+    band.numbers = modelNumbers(model, band.model);
+    page.texts.insert(page.texts.end(), band.numbers.begin(), band.numbers.end());
 
     const std::size_t strokes = character.strokes.size();
     page.texts.push_back(
         {{kInfoLeft, top, 24, 9}, strokeCountText(strokes), 6.5, TextAlign::Left, kTextColour});
-    if (!character.reading.empty())
-        page.texts.push_back({{kInfoLeft + 26, top + 0.5, kInfoWidth - 26, 8.5},
-                              character.reading,
-                              6,
-                              TextAlign::Left,
-                              kTextColour});
+    // Kanji: 音 and 訓 on a line each, then the words; kana: the reading and a word.
+    int line = 0;
+    if (!character.onReadings.empty() || !character.kunReadings.empty()) {
+        for (const std::string *readings : {&character.onReadings, &character.kunReadings}) {
+            if (!readings->empty())
+                addInfoLine(page, top, line,
+                            (readings == &character.onReadings ? "音　" : "訓　") + *readings, 4);
+            ++line;
+        }
+        addInfoLine(page, top, line, character.examples, 3.8);
+    } else {
+        // A kana: its reading, if it has one beside itself, and a word, larger for a child.
+        if (!character.reading.empty())
+            addInfoLine(page, top, line++, character.reading, 4.4);
+        if (!character.examples.empty())
+            page.texts.push_back(
+                {{kInfoLeft + 26, top + line * kTextLine, kInfoWidth - 26, 2 * kTextLine},
+                 character.examples,
+                 6,
+                 TextAlign::Left,
+                 kTextColour});
+    }
 
     const SequenceGrid grid = sequenceGrid(strokes);
     for (std::size_t k = 0; k < strokes; ++k) {
@@ -140,7 +276,7 @@ void layOutBand(SheetPage &page, const SheetCharacter &character, double top) {
         addBox(page, box, kBoxFrame);
         const std::vector<InkStroke> placed = strokesInBox(character, box);
         for (std::size_t j = 0; j < k; ++j)
-            page.ink.push_back({inkRuns(placed[j]), kEarlierInk});
+            page.ink.push_back({inkRuns(placed[j]), kEarlierInk, InkStyle::Dotted});
         const InkStroke &current = placed[k];
         page.ink.push_back({inkRuns(current), kCurrentInk});
         if (!current.pieces.empty()) {
@@ -157,14 +293,18 @@ void layOutBand(SheetPage &page, const SheetCharacter &character, double top) {
     }
 
     const double practiceBox = kContentWidth / kPracticeColumns;
-    for (int row = 0; row < 2; ++row)
+    for (int row = 0; row < practiceRows; ++row)
         for (int column = 0; column < kPracticeColumns; ++column) {
             const PageRect box{kMarginX + column * practiceBox,
                                top + kPracticeTop + row * practiceBox, practiceBox, practiceBox};
             addBox(page, box, kBoxFrame);
             if (row == 0 && column < kTraceBoxes) {
                 band.trace.push_back(box);
-                addInk(page, character, box, kTraceInk);
+                const std::vector<InkStroke> placed = strokesInBox(character, box);
+                if (column + 1 < kTraceBoxes)
+                    addOutlinedInk(page, placed, kTraceInks[column]);
+                else
+                    addDottedInk(page, placed, kTraceInks[column]);
             } else {
                 band.blank.push_back(box);
             }
@@ -172,19 +312,47 @@ void layOutBand(SheetPage &page, const SheetCharacter &character, double top) {
     page.bands.push_back(std::move(band));
 }
 
+// A blank to write in, underlined, followed by its label.
+void addBlank(SheetPage &page, double left, double width, double top, const char *label,
+              double labelWidth) {
+    constexpr double kHeight = 4.6;
+    page.lines.push_back(
+        {left, top + kHeight, left + width, top + kHeight, 0.25, false, kFrameColour});
+    if (*label != '\0')
+        page.texts.push_back({{left + width + 0.5, top, labelWidth, kHeight},
+                              label,
+                              3.8,
+                              TextAlign::Left,
+                              kTextColour});
+}
+
 void layOutHeader(SheetPage &page, std::string_view title, std::size_t number, std::size_t count) {
-    page.texts.push_back({{kMarginX, 10, 100, 8},
+    page.texts.push_back({{kMarginX, 8.5, 92, 10},
                           std::string(title) + "　かきじゅんの れんしゅう",
                           5,
                           TextAlign::Left,
                           kTextColour});
-    page.texts.push_back({{122, 9, 16, 7}, "なまえ", 4.2, TextAlign::Left, kTextColour});
-    page.lines.push_back({138, 15.5, kPageWidthMm - kMarginX, 15.5, 0.3, false, kFrameColour});
+    // The date on the first line, class and name on the second, as a school's sheets have them.
+    addBlank(page, 152, 12, 8.5, "月", 5);
+    addBlank(page, 170, 12, 8.5, "日", 5);
+    addBlank(page, 108, 9, 14, "年", 5);
+    addBlank(page, 123, 9, 14, "組", 5);
+    addBlank(page, 138, 9, 14, "番", 5);
+    page.texts.push_back({{153, 14, 14, 4.6}, "なまえ", 3.8, TextAlign::Left, kTextColour});
+    addBlank(page, 166, kPageWidthMm - kMarginX - 166, 14, "", 0);
     page.texts.push_back({{kMarginX, 284, kContentWidth, 4},
                           std::to_string(number) + " / " + std::to_string(count),
                           3.2,
                           TextAlign::Centre,
                           kTextColour});
+}
+
+// How many practice rows each of `characters` bands gets: two on a full page, as many as fit
+// when the page has fewer characters.
+int practiceRowsFor(std::size_t characters) {
+    const double band = (kLastBandBottom - kFirstBandTop) / double(characters);
+    const double box = kContentWidth / kPracticeColumns;
+    return std::max(2, int((band - kPracticeTop - kPracticeRowGap) / box));
 }
 
 } // namespace
@@ -270,8 +438,13 @@ std::vector<SheetPage> layOutSheets(const std::vector<SheetCharacter> &character
         SheetPage &page = pages.emplace_back();
         layOutHeader(page, title, pages.size(), count);
         const std::size_t last = std::min(characters.size(), first + kCharactersPerPage);
+        const std::size_t onPage = last - first;
+        const int rows = practiceRowsFor(onPage);
+        const double pitch = onPage == kCharactersPerPage
+                                 ? kBandPitch
+                                 : (kLastBandBottom - kFirstBandTop) / double(onPage);
         for (std::size_t i = first; i < last; ++i)
-            layOutBand(page, characters[i], kFirstBandTop + double(i - first) * kBandPitch);
+            layOutBand(page, characters[i], kFirstBandTop + double(i - first) * pitch, rows);
     }
     return pages;
 }

@@ -20,15 +20,26 @@ inline constexpr int kCharactersPerPage = 3;
 inline constexpr int kPracticeColumns = 9;
 inline constexpr int kTraceBoxes = 3;
 
-// The colours of a sheet. Earlier strokes stay light enough to tell from the red one when a
-// black-and-white printer turns red into grey.
+// The colours of a sheet. Everything that guides the pencil must survive a copier that turns
+// every pixel darker than 50 % black and the rest white, so nothing is paler than 45 % grey;
+// what should look lighter than the current stroke is drawn with less ink (dotted, outlined)
+// rather than in paler ink.
 inline constexpr Rgb kModelInk{0, 0, 0};
-inline constexpr Rgb kEarlierInk{175, 175, 175};
+inline constexpr Rgb kEarlierInk{85, 85, 85};
 inline constexpr Rgb kCurrentInk{220, 20, 20};
-inline constexpr Rgb kTraceInk{212, 212, 212};
+// The characters to trace over, from the first box of the row to the last: outlined in dark and
+// then lighter grey, then only a dotted line along the middle of each stroke.
+inline constexpr Rgb kTraceInks[kTraceBoxes] = {{50, 50, 50}, {85, 85, 85}, {105, 105, 105}};
+inline constexpr Rgb kPaperColour{255, 255, 255};
 inline constexpr Rgb kFrameColour{70, 70, 70};
-inline constexpr Rgb kGuideColour{160, 160, 160};
+// Dashed, thin and lighter than any ink, yet still darker than a copier's threshold.
+inline constexpr Rgb kGuideColour{115, 115, 115};
 inline constexpr Rgb kTextColour{0, 0, 0};
+// An outlined stroke is this much wider than the pen, so there is room inside for the pencil;
+// the line around it, and the pen of a dotted middle line, in mm.
+inline constexpr double kOutlinedPenScale = 1.6;
+inline constexpr double kOutlineWidth = 0.22;
+inline constexpr double kDottedLineRadius = 0.35;
 
 struct PageRect {
     double left = 0;
@@ -67,10 +78,16 @@ struct InkRun {
     double radius = 0;
 };
 
+enum class InkStyle {
+    Solid,
+    Dotted, // round dots the pen's width across, two of them to a dot's pitch
+};
+
 // A stroke placed on the page.
 struct SheetInk {
     std::vector<InkRun> runs;
     Rgb colour;
+    InkStyle style = InkStyle::Solid;
 };
 
 struct SheetDot {
@@ -99,6 +116,8 @@ struct SheetBand {
     std::vector<PageRect> sequence; // box k shows strokes 1 to k
     std::vector<PageRect> trace;    // the character in pale ink
     std::vector<PageRect> blank;    // guides only
+    std::vector<SheetText> numbers; // stroke numbers on the model, at each stroke's start
+    int practiceRows = 0;
 };
 
 // One page, drawn in this order: guide lines, frames, ink, dots, text.
@@ -141,7 +160,8 @@ inline constexpr double kPointTolerance = 0.02;
 std::vector<InkRun> inkRuns(const InkStroke &stroke);
 
 // Lays out the sheets: kCharactersPerPage characters a page, in the order given, every page
-// headed by `title` and numbered.
+// headed by `title` and numbered. A page of fewer characters gives each more practice rows, so
+// the page is filled.
 std::vector<SheetPage> layOutSheets(const std::vector<SheetCharacter> &characters,
                                     std::string_view title);
 

@@ -1,6 +1,7 @@
 #include "sheets/sheet_painter.h"
 
 #include "base/atomic_file.h"
+#include "sheets/sheet_output.h"
 #include "widgets/ui_common.h"
 
 #include <QBuffer>
@@ -38,8 +39,10 @@ void paintInk(QPainter &painter, const SheetInk &ink) {
         QPainterPath path(units(run.points.front().x, run.points.front().y));
         for (std::size_t i = 1; i < run.points.size(); ++i)
             path.lineTo(units(run.points[i].x, run.points[i].y));
-        painter.strokePath(path, QPen(colour, 2 * run.radius * kUnitsPerMm, Qt::SolidLine,
-                                      Qt::RoundCap, Qt::RoundJoin));
+        QPen pen(colour, 2 * run.radius * kUnitsPerMm, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        if (ink.style == InkStyle::Dotted)
+            pen.setDashPattern({0.01, 2}); // in pen widths: round caps make each dash a dot
+        painter.strokePath(path, pen);
     }
 }
 
@@ -152,6 +155,12 @@ SheetWriteResult writeSheetsPdf(const std::filesystem::path &path,
                                 const std::vector<SheetPage> &pages,
                                 const SheetProgress &progress) {
     SheetWriteResult result;
+    // Seen before the pages are made, so a teacher is not kept waiting for a sure failure.
+    if (const std::string problem = sheetOutputProblem(path); !problem.empty()) {
+        result.outcome = SheetOutcome::Failed;
+        result.message = QString::fromStdString(problem);
+        return result;
+    }
     bool stopped = false;
     const QByteArray bytes = sheetsPdf(pages, [&](int done, int total) {
         stopped = progress && !progress(done, total);
@@ -170,7 +179,7 @@ SheetWriteResult writeSheetsPdf(const std::filesystem::path &path,
         replaceFileAtomically(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (!reason.empty()) {
         result.outcome = SheetOutcome::Failed;
-        result.message = QString::fromStdString(reason);
+        result.message = QString::fromStdString(sheetWriteReason(reason));
     }
     return result;
 }

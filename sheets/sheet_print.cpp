@@ -1,11 +1,13 @@
 #include "sheets/sheet_print.h"
 
+#include "screens/charts.h"
 #include "sheets/sheet_source.h"
 #include "widgets/ui_common.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPageLayout>
@@ -14,9 +16,12 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace fudemaru::ui {
 namespace {
@@ -48,6 +53,7 @@ SheetPrintWindow::SheetPrintWindow(std::vector<SheetPage> pages, const QString &
     printer_.setDocName(windowTitle());
 
     auto *layout = new QVBoxLayout(this);
+    layout_ = layout;
     auto *row = new QHBoxLayout;
     layout->addLayout(row);
     QPushButton *print = addButton(row, "printButton", QStringLiteral("印刷…"));
@@ -96,6 +102,80 @@ SheetPrintWindow::withProgress(const std::function<SheetOutcome(const SheetProgr
         QCoreApplication::processEvents();
         return !progress.wasCanceled();
     });
+}
+
+void SheetPrintWindow::offerPicking(ScreenId screen, std::vector<std::string> characters,
+                                    const std::filesystem::path &dataDir) {
+    if (!pickButtons_.empty() || characters.empty())
+        return;
+    screen_ = screen;
+    pickable_ = std::move(characters);
+    dataDir_ = dataDir;
+
+    // As many to a row as the window shows without scrolling sideways; a few rows show, the
+    // rest scroll.
+    constexpr int kColumns = 16;
+    constexpr int kButton = 34;
+    constexpr int kRowsShown = 4;
+    auto *grid = new QWidget;
+    // A picked character must stand out at a glance from the ones not picked.
+    grid->setStyleSheet(
+        QStringLiteral("QPushButton:checked { background: #ffc966; border: 2px solid "
+                       "#c07000; font-weight: bold; }"));
+    auto *cells = new QGridLayout(grid);
+    cells->setSpacing(2);
+    cells->setContentsMargins(0, 0, 0, 0);
+    QFont font = screenFont(kGothicFont, 14);
+    for (std::size_t i = 0; i < pickable_.size(); ++i) {
+        auto *button = new QPushButton(QString::fromStdString(pickable_[i]));
+        button->setObjectName(QStringLiteral("pickButton"));
+        button->setCheckable(true);
+        button->setFixedSize(kButton, kButton);
+        button->setFont(font);
+        cells->addWidget(button, int(i) / kColumns, int(i) % kColumns);
+        connect(button, &QPushButton::toggled, this, [this] {
+            printPicked_->setEnabled(std::any_of(pickButtons_.begin(), pickButtons_.end(),
+                                                 [](QPushButton *b) { return b->isChecked(); }));
+        });
+        pickButtons_.push_back(button);
+    }
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("pickArea"));
+    scroll->setWidget(grid);
+    scroll->setFixedHeight(
+        std::min(kRowsShown, int(pickable_.size() + kColumns - 1) / kColumns) * (kButton + 2) + 8);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(scroll, 1);
+    printPicked_ = new QPushButton(QStringLiteral("えらんだ字を プリント"));
+    printPicked_->setObjectName(QStringLiteral("printPickedButton"));
+    printPicked_->setEnabled(false);
+    row->addWidget(printPicked_, 0, Qt::AlignTop);
+    connect(printPicked_, &QPushButton::clicked, this, &SheetPrintWindow::printPicked);
+    layout_->insertLayout(1, row);
+}
+
+bool SheetPrintWindow::printPicked() {
+    std::vector<std::string> picked;
+    for (std::size_t i = 0; i < pickButtons_.size(); ++i)
+        if (pickButtons_[i]->isChecked())
+            picked.push_back(pickable_[i]);
+    if (picked.empty())
+        return false;
+    std::vector<SheetCharacter> loaded;
+    QString message;
+    if (!loadSheetCharacters(screen_, picked, dataDir_, loaded, message)) {
+        showMessage(this, kMessageTitle, message);
+        return false;
+    }
+    const std::string heading = sheetHeading(screen_, picked);
+    pages_ = layOutSheets(loaded, heading);
+    fileStem_ = QString::fromStdString(suggestedSheetName(screen_, picked, false));
+    setWindowTitle(kMessageTitle + QStringLiteral(" — ") + QString::fromStdString(heading));
+    printer_.setDocName(windowTitle());
+    preview_->updatePreview();
+    return true;
 }
 
 bool SheetPrintWindow::saveAs(const QString &path) {
@@ -153,6 +233,24 @@ SheetPrintWindow *openSheetPrinting(ScreenId screen, const std::vector<std::stri
     return openSheetPrinting(screen, characters, workDir, workDir, parent);
 }
 
+bool loadSheetCharacters(ScreenId screen, const std::vector<std::string> &characters,
+                         const std::filesystem::path &dataDir, std::vector<SheetCharacter> &loaded,
+                         QString &message) {
+    const ScreenProfile &profile = screenProfile(screen);
+    const ReadingTable readings = readReadingTable(dataDir / kReadingsFile);
+    loaded.clear();
+    for (const std::string &character : characters) {
+        SheetCharacterResult sheet = loadSheetCharacter(profile, dataDir, character, readings);
+        if (!sheet.ok) {
+            message = QString::fromStdString(sheet.message);
+            loaded.clear();
+            return false;
+        }
+        loaded.push_back(std::move(sheet.character));
+    }
+    return true;
+}
+
 SheetPrintWindow *openSheetPrinting(ScreenId screen, const std::vector<std::string> &characters,
                                     const std::filesystem::path &workDir,
                                     const std::filesystem::path &dataDir, QWidget *parent) {
@@ -162,27 +260,26 @@ SheetPrintWindow *openSheetPrinting(ScreenId screen, const std::vector<std::stri
         showMessage(parent, kMessageTitle, QString::fromStdString(selection.message));
         return nullptr;
     }
-    const SettingsRecord settings = readSettingsFile(workDir / kSettingsFileName).record;
-    const ReadingTable readings = readReadingTable(dataDir / kReadingsFile);
     std::vector<SheetCharacter> loaded;
-    for (const std::string &character : selection.characters) {
-        SheetCharacterResult sheet =
-            loadSheetCharacter(profile, dataDir, character, settings, readings);
-        if (!sheet.ok) {
-            showMessage(parent, kMessageTitle, QString::fromStdString(sheet.message));
-            return nullptr;
-        }
-        loaded.push_back(std::move(sheet.character));
+    QString message;
+    if (!loadSheetCharacters(screen, selection.characters, dataDir, loaded, message)) {
+        showMessage(parent, kMessageTitle, message);
+        return nullptr;
     }
-    const QString title = QString::fromUtf8(sheetTitle(screen));
-    QString stem = QStringLiteral("かきじゅん_") + title;
-    if (!characters.empty() || !profile.chart) {
-        stem += QLatin1Char('_');
-        for (const std::string &character : selection.characters)
-            stem += QString::fromStdString(character);
+    const std::string heading = sheetHeading(screen, selection.characters);
+    const QString stem = QString::fromStdString(
+        suggestedSheetName(screen, selection.characters, characters.empty() && profile.chart));
+    auto *window = new SheetPrintWindow(layOutSheets(loaded, heading),
+                                        QString::fromStdString(heading), stem, parent);
+    // The chart's characters to pick from; on the chart of grades 3 to 6 those of the grade
+    // printed, as 786 buttons would be more than a teacher wants to look through.
+    if (profile.chart) {
+        if (screen != ScreenId::Kanji36)
+            window->offerPicking(screen, selectSheetCharacters(profile, {}, workDir).characters,
+                                 dataDir);
+        else if (const int grade = sheetGrade(selection.characters); grade != 0)
+            window->offerPicking(screen, gradeKanji(grade), dataDir);
     }
-    auto *window =
-        new SheetPrintWindow(layOutSheets(loaded, sheetTitle(screen)), title, stem, parent);
     window->show();
     return window;
 }

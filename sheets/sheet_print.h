@@ -12,6 +12,8 @@
 #include <vector>
 
 class QPrintPreviewWidget;
+class QPushButton;
+class QVBoxLayout;
 
 namespace fudemaru::ui {
 
@@ -33,6 +35,18 @@ public:
     // Prints every page on `printer`; false when cancelled (the job is aborted) or failed.
     bool printOn(QPrinter &printer);
 
+    // Offers `characters` of `screen` as a grid of toggle buttons ("pickButton"), so a teacher
+    // can print a few of them ("えらんだ字を プリント", "printPickedButton"): the picked ones, in
+    // the order of `characters`, replace the pages, loaded from `dataDir`.
+    void offerPicking(ScreenId screen, std::vector<std::string> characters,
+                      const std::filesystem::path &dataDir);
+    // Lays out the picked characters and shows them in place of the pages before. False (the
+    // pages unchanged, the reason told in a message) when one cannot be printed.
+    bool printPicked();
+
+    // The file name the save dialog suggests, without ".pdf".
+    const QString &fileStem() const { return fileStem_; }
+
 private:
     void askAndSave();
     void askAndPrint();
@@ -41,9 +55,21 @@ private:
 
     std::vector<SheetPage> pages_;
     QString fileStem_;
+    ScreenId screen_ = ScreenId::Hiragana;
+    std::vector<std::string> pickable_;
+    std::filesystem::path dataDir_;
+    std::vector<QPushButton *> pickButtons_;
+    QPushButton *printPicked_ = nullptr;
     QPrinter printer_;
     QPrintPreviewWidget *preview_ = nullptr;
+    QVBoxLayout *layout_ = nullptr;
 };
+
+// Loads the characters for a sheet of `screen` from the DATA/ folder in `dataDir`. False, with
+// `message` naming the character, when one cannot be printed.
+bool loadSheetCharacters(ScreenId screen, const std::vector<std::string> &characters,
+                         const std::filesystem::path &dataDir, std::vector<SheetCharacter> &loaded,
+                         QString &message);
 
 // Loads the sheets of `characters` of `screen` from `workDir` — the whole chart when none are
 // given, the two chosen characters on the two-character screen — and opens a SheetPrintWindow

@@ -1,12 +1,15 @@
 #include "sheets/sheet_source.h"
 
 #include "base/atomic_file.h"
+#include "base/utf8.h"
 #include "screens/charts.h"
 #include "screens/chosen_chars.h"
+#include "sheets/school_readings.h"
 #include "strokes/glyph_fit.h"
 #include "strokes/stroke_file.h"
 
 #include <algorithm>
+#include <map>
 
 namespace fudemaru {
 namespace {
@@ -69,8 +72,7 @@ ReadingTable readReadingTable(const std::filesystem::path &path) {
 
 SheetCharacterResult loadSheetCharacter(const ScreenProfile &screen,
                                         const std::filesystem::path &dataDir,
-                                        std::string_view character, const SettingsRecord &settings,
-                                        const ReadingTable &readings) {
+                                        std::string_view character, const ReadingTable &readings) {
     SheetCharacterResult result;
     StrokeTable table(screen.family);
     const std::string path =
@@ -89,13 +91,21 @@ SheetCharacterResult loadSheetCharacter(const ScreenProfile &screen,
     SheetCharacter &sheet = result.character;
     sheet.character = std::string(character);
     sheet.semiCursive = screen.family == StrokeFamily::SemiCursive;
-    sheet.strokes = inkStrokes(table, animator, settings.thickness);
+    sheet.strokes = inkStrokes(table, animator, kPaperPenRadius);
     sheet.centreX = animator.width / 2.0;
     sheet.centreY = animator.height / 2.0;
     sheet.span = sheet.semiCursive ? kSemiCursiveSpan : kBlockPrintSpan;
     if (const auto found = readings.find(sheet.character);
         found != readings.end() && found->second != sheet.character)
         sheet.reading = found->second;
+    if (const int grade = schoolGrade(sheet.character); grade != 0) {
+        SchoolReadings school = schoolReadings(joyoTable(), sheet.character, grade);
+        sheet.onReadings = std::move(school.on);
+        sheet.kunReadings = std::move(school.kun);
+        sheet.examples = std::move(school.words);
+    } else {
+        sheet.examples = kanaExampleWord(sheet.character);
+    }
     return result;
 }
 
@@ -158,6 +168,49 @@ const char *sheetTitle(ScreenId screen) {
         return "漢字３〜６";
     }
     return "";
+}
+
+int sheetGrade(const std::vector<std::string> &characters) {
+    static const auto grades = [] {
+        std::map<std::string, int, std::less<>> byCharacter;
+        for (int grade = kFirstUpperGrade; grade <= kLastUpperGrade; ++grade)
+            for (const std::string &kanji : gradeKanji(grade))
+                byCharacter.emplace(kanji, grade);
+        return byCharacter;
+    }();
+    int grade = 0;
+    for (const std::string &character : characters) {
+        const auto found = grades.find(character);
+        if (found == grades.end() || (grade != 0 && found->second != grade))
+            return 0;
+        grade = found->second;
+    }
+    return grade;
+}
+
+std::string sheetHeading(ScreenId screen, const std::vector<std::string> &characters) {
+    const int grade = screen == ScreenId::Kanji36 ? sheetGrade(characters) : 0;
+    if (grade == 0)
+        return sheetTitle(screen);
+    return utf8(U'０' + char32_t(grade)) + "年";
+}
+
+std::string suggestedSheetName(ScreenId screen, const std::vector<std::string> &characters,
+                               bool wholeChart) {
+    // Up to this many characters are named in full; more are named by that many and a count.
+    constexpr std::size_t kNamed = 5;
+    const int grade = screen == ScreenId::Kanji36 ? sheetGrade(characters) : 0;
+    if (grade != 0 && characters == gradeKanji(grade))
+        return "漢字" + std::to_string(grade) + "年";
+    std::string name = std::string("かきじゅん_") + sheetTitle(screen);
+    if (wholeChart || characters.empty())
+        return name;
+    name += '_';
+    for (std::size_t i = 0; i < std::min(kNamed, characters.size()); ++i)
+        name += characters[i];
+    if (characters.size() > kNamed)
+        name += "など" + std::to_string(characters.size()) + "字";
+    return name;
 }
 
 } // namespace fudemaru

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "screens/screen_profile.h"
-#include "settings/settings_record.h"
 #include "sheets/sheet_ink.h"
 
 #include <filesystem>
@@ -27,6 +26,12 @@ ReadingTable readReadingTable(const std::filesystem::path &path);
 struct SheetCharacter {
     std::string character;
     std::string reading; // empty when none is known
+    // For a kanji: its on and kun readings as taught at school ("ヒツ", "かなら(ず)"), and a few
+    // words using only kanji of its grade or lower, with their readings. For a kana: a word
+    // beginning with it in `examples`. Empty when none is known.
+    std::string onReadings;
+    std::string kunReadings;
+    std::string examples;
     bool semiCursive = false;
     std::vector<InkStroke> strokes;
     double centreX = 0; // centre of the square, twips
@@ -40,12 +45,16 @@ struct SheetCharacterResult {
     std::string message; // why not, naming the character
 };
 
+// The round pen of block print on paper, as a radius in canvas twips (a box shows 5535 of them).
+// Paper gets one pen of its own: the screen's thickness (0 to 300) would print hairlines or
+// blobs, and two teachers' sheets of one character would differ.
+inline constexpr double kPaperPenRadius = 115;
+
 // Loads `character`'s stroke file as `screen` loads it (fitting included) from the DATA/ folder
-// in `dataDir` ("" for the current folder), with the block-print pen of `settings`.
+// in `dataDir` ("" for the current folder); block print is drawn with kPaperPenRadius.
 SheetCharacterResult loadSheetCharacter(const ScreenProfile &screen,
                                         const std::filesystem::path &dataDir,
-                                        std::string_view character, const SettingsRecord &settings,
-                                        const ReadingTable &readings);
+                                        std::string_view character, const ReadingTable &readings);
 
 struct SheetSelection {
     bool ok = true;
@@ -63,5 +72,19 @@ SheetSelection selectSheetCharacters(const ScreenProfile &screen,
 
 // The name a sheet of `screen` carries at its top: the caption of the menu button that opens it.
 const char *sheetTitle(ScreenId screen);
+
+// The school grade (3-6) all of `characters` belong to on the chart of grades 3 to 6; 0 when
+// there are none, or they are of several grades or none.
+int sheetGrade(const std::vector<std::string> &characters);
+
+// The heading of a sheet of `characters` of `screen`: the grade ("３年") when they all belong to
+// one grade of the chart of grades 3 to 6, otherwise sheetTitle.
+std::string sheetHeading(ScreenId screen, const std::vector<std::string> &characters);
+
+// The file name (without ".pdf") suggested for a sheet. `wholeChart` when the whole chart is
+// printed. A grade gives "漢字3年"; a few characters are named, more are named by the first few
+// and a count, so the name stays far below the file system's limit.
+std::string suggestedSheetName(ScreenId screen, const std::vector<std::string> &characters,
+                               bool wholeChart);
 
 } // namespace fudemaru

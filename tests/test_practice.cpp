@@ -1,8 +1,10 @@
 // The stroke judge on real small characters: each verdict, retries, dots, hooks, near-parallel
 // strokes and a semi-cursive kana, and the reader of written strokes.
+#include "animation/animator.h"
 #include "practice/judge.h"
 #include "practice/judge_thresholds.h"
 #include "practice/practice_drawing.h"
+#include "practice/practice_placement.h"
 #include "practice/written_strokes.h"
 #include "screens/chart_session.h"
 #include "screens/screen_profile.h"
@@ -367,4 +369,190 @@ TEST(PracticeDrawing, HanamaruSpiralsOutThenRingsTheCharacterWithPetals) {
     // Drawn in one line: no jump between neighbouring points.
     for (std::size_t i = 1; i < path.size(); ++i)
         ASSERT_LT(std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y), 20.0) << i;
+}
+
+TEST(PracticeDrawing, HelpStrokeKeepsEveryDabOfTheStrokeInItsColourWithoutTheOpening) {
+    ChartSession session(screenProfile(ScreenId::Kanji1), FUDEMARU_TEST_DATA);
+    SettingsRecord settings = session.settings();
+    settings.crossLinesOn = 1;
+    ASSERT_TRUE(session.click("山").ok);
+    const AnimatorProfile &animator = *session.profile().animator;
+    const Rgb orange{245, 130, 0};
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        DrawingList chart;
+        AnimatorState state;
+        ASSERT_TRUE(
+            animate(singleStrokeTable(session.table(), k), settings, animator, state, chart).ok);
+        const auto onCanvas = [&animator](const DrawCall &c) {
+            return c.kind == CallKind::Circle && double(c.a) - c.c <= animator.width;
+        };
+        std::uint64_t dabs = 0;
+        std::uint64_t leading = 0; // the opening: calls before the first dab
+        std::uint64_t dropped = 0; // guides and stroke label
+        bool guides = false;
+        for (const DrawCall &c : chart.calls()) {
+            dabs += onCanvas(c) ? c.repeat : 0;
+            guides = guides || c.kind == CallKind::Line;
+            if (c.kind != CallKind::Circle && c.kind != CallKind::Erase)
+                dropped += c.repeat;
+            if (dabs == 0 && c.kind == CallKind::Circle)
+                leading += c.repeat;
+        }
+        ASSERT_TRUE(guides);
+        ASSERT_GT(leading, 20000u) << "the chart's opening pause, the blank the child waited for";
+
+        const DrawingList help = helpStrokeDrawing(chart, animator.width, orange);
+        std::uint64_t helpDabs = 0;
+        for (const DrawCall &c : help.calls()) {
+            EXPECT_NE(c.kind, CallKind::Line) << "the square draws its own guides";
+            if (onCanvas(c)) {
+                helpDabs += c.repeat;
+                EXPECT_EQ(c.color, orange);
+            }
+        }
+        EXPECT_EQ(helpDabs, dabs);
+        EXPECT_EQ(help.drawingCallCount(), chart.drawingCallCount() - leading - dropped);
+        ASSERT_FALSE(help.calls().empty());
+        EXPECT_TRUE(onCanvas(help.calls().front()));
+
+        // Slowed to a second when the chart's pace is quicker, kept when it is slower.
+        const double pace = paceForAtLeast(help.drawingCallCount(), kSecondsPerDrawingCall, 1.0);
+        EXPECT_NEAR(pace * double(help.drawingCallCount()), 1.0, 1e-9);
+        EXPECT_EQ(paceForAtLeast(help.drawingCallCount(), 1.0, 1.0), 1.0);
+    }
+}
+
+TEST(StrokeJudge, FrameSaysWhereAndHowBigTheChildWrites) {
+    const std::vector<PenStroke> model = modelOf(ScreenId::Kanji1, "三");
+    const struct {
+        const char *name;
+        double scale;
+        PenPoint shift;
+    } cases[] = {{"as the model", 1.0, {0, 0}},
+                 {"moved right and down", 1.0, {400, 250}},
+                 {"smaller, up and left", 0.85, {-200, -150}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StrokeJudge judge(model);
+        EXPECT_EQ(judge.frame().scale, 1.0);
+        for (int k = 0; k < 2; ++k) {
+            PenStroke written;
+            for (const PenPoint &p : handWritten(model[static_cast<std::size_t>(k)]))
+                written.push_back({c.scale * p.x + c.shift.x, c.scale * p.y + c.shift.y});
+            ASSERT_EQ(judge.judge(written).kind, VerdictKind::Right);
+        }
+        const JudgeFrame frame = judge.frame();
+        for (const PenPoint &p : {model[0].front(), model[1].back(), model[2].front()}) {
+            const PenPoint at = frame.apply(p);
+            EXPECT_NEAR(at.x, c.scale * p.x + c.shift.x, 40);
+            EXPECT_NEAR(at.y, c.scale * p.y + c.shift.y, 40);
+        }
+    }
+}
+
+TEST(PracticeDrawing, CaptionNamesTheCharacterAndItsReading) {
+    const struct {
+        const char *character;
+        const char *reading;
+        const char *caption;
+    } cases[] = {{"山", "やま、サン", "山　やま、サン"},
+                 {"書", "かく、ショ", "書　かく、ショ"},
+                 {"あ", "あ", "あ"},
+                 {"川", "", "川"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(practiceCaption(c.character, c.reading), c.caption) << c.character;
+}
+
+TEST(PracticePlacement, SideBySideWhenTheyFitElseSmallerThenCovering) {
+    // A practice window 300 + 400 * scale wide and 150 + 400 * scale tall (600 by 450 at 0.75).
+    const auto frameAt = [](double scale) {
+        return FrameSize{static_cast<int>(300 + 400 * scale), static_cast<int>(150 + 400 * scale)};
+    };
+    const WindowBox screen{0, 0, 1600, 900};
+    const struct {
+        const char *name;
+        WindowBox chart;
+        WindowBox room;
+        double scale;
+        WindowBox movedChart;
+        WindowBox practice;
+        bool sideBySide;
+    } cases[] = {
+        {"room on the right",
+         {50, 40, 600, 500},
+         screen,
+         1.5,
+         {50, 40, 600, 500},
+         {658, 40, 900, 750},
+         true},
+        {"room on the left only",
+         {950, 40, 600, 500},
+         screen,
+         1.5,
+         {950, 40, 600, 500},
+         {42, 40, 900, 750},
+         true},
+        {"the chart in the middle moves left",
+         {400, 100, 600, 500},
+         screen,
+         1.5,
+         {92, 100, 600, 500},
+         {700, 100, 900, 750},
+         true},
+        {"low on the screen, raised to fit",
+         {50, 300, 600, 500},
+         screen,
+         1.5,
+         {50, 300, 600, 500},
+         {658, 150, 900, 750},
+         true},
+        {"wide chart: the square shrinks until both fit",
+         {0, 0, 800, 500},
+         screen,
+         1.2,
+         {0, 0, 800, 500},
+         {808, 0, 780, 630},
+         true},
+        {"short screen: shrinks to the height",
+         {0, 0, 500, 400},
+         {0, 0, 1600, 640},
+         1.2,
+         {0, 0, 500, 400},
+         {508, 0, 780, 630},
+         true},
+        {"too wide for both: smallest, edges, covering least",
+         {200, 50, 1100, 500},
+         screen,
+         1.0,
+         {0, 50, 1100, 500},
+         {900, 50, 700, 550},
+         false},
+        {"the same, more room left of the chart",
+         {450, 50, 1100, 500},
+         screen,
+         1.0,
+         {500, 50, 1100, 500},
+         {0, 50, 700, 550},
+         false},
+        {"a panel at the top and left",
+         {100, 10, 600, 500},
+         {60, 30, 1540, 870},
+         1.5,
+         {92, 10, 600, 500},
+         {700, 30, 900, 750},
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PracticePlacement placed = placePractice(c.chart, frameAt, c.room);
+        EXPECT_NEAR(placed.scale, c.scale, 1e-9);
+        EXPECT_EQ(placed.chart, c.movedChart);
+        EXPECT_EQ(placed.practice, c.practice);
+        EXPECT_EQ(placed.sideBySide, c.sideBySide);
+        EXPECT_TRUE(c.room.contains(placed.practice));
+        if (placed.sideBySide) {
+            EXPECT_EQ(placed.chart.overlap(placed.practice), 0);
+        }
+    }
 }

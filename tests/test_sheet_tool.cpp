@@ -1,4 +1,6 @@
 // Runs fudemaru-sheet as a user would, in a folder with stroke files.
+#include "screens/charts.h"
+#include "screens/chosen_chars.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -112,4 +114,113 @@ TEST_F(SheetTool, WrongArgumentsShowTheUsage) {
         EXPECT_NE(run.output.find("usage"), std::string::npos);
         EXPECT_FALSE(fs::exists(dir.path() / "out.pdf"));
     }
+}
+
+TEST_F(SheetTool, AFolderOrAMissingFolderAsTheOutputIsNamedAsSuch) {
+    fs::create_directories(dir.path() / "out");
+    struct Case {
+        const char *args;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"kanji1 山 -o out/", "フォルダーです"},
+        {"kanji1 山 -o out", "フォルダーです"},
+        {"kanji1 山 -o gone/", "フォルダーです"},
+        {"kanji1 山 -o gone/a.pdf", "フォルダーがありません"},
+        {"kanji1 山 -o "
+         "漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字"
+         "漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字"
+         ".pdf",
+         "長すぎます"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::size_t before = filesIn(dir.path());
+        const ToolRun run = runSheet(dir.path(), c.args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        // In the program's words only: no English reason of the system's.
+        EXPECT_EQ(run.output.find("directory"), std::string::npos) << run.output;
+        EXPECT_EQ(filesIn(dir.path()), before);
+        EXPECT_TRUE(fs::is_empty(dir.path() / "out"));
+    }
+}
+
+TEST_F(SheetTool, ClassSetsByGradeAndCharactersInOneArgument) {
+    for (const std::string &kanji : fudemaru::gradeKanji(3))
+        fs::copy_file(dir.path() / "DATA/山.mem", dir.path() / "DATA" / (kanji + ".mem"));
+    struct Case {
+        const char *args;
+        int status;
+        const char *expect; // in the PDF when it is written, else in the output
+    };
+    const Case cases[] = {
+        {"kanji36 --grade 3 -o out.pdf", 0, "/Count 67"}, // 200 kanji, three a page
+        {"kanji1 山山 山 -o out.pdf", 0, "/Count 1"},
+        {"kanji36 悪安暗医 -o out.pdf", 0, "/Count 2"},
+        {"kanji36 --grade 3 悪安 -o out.pdf", 0, "/Count 1"},
+        {"kanji36 --grade 3 悪愛 -o out.pdf", 1, "「愛」"}, // a grade-4 kanji
+        {"kanji36 --grade 7 -o out.pdf", 2, "--grade"},
+        {"kanji1 --grade 3 -o out.pdf", 2, "kanji36"},
+        {"kanji36 --grade -o out.pdf", 2, "--grade"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args);
+        fs::remove(dir.path() / "out.pdf");
+        const ToolRun run = runSheet(dir.path(), c.args);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        if (c.status == 0) {
+            std::ifstream in(dir.path() / "out.pdf", std::ios::binary);
+            const std::string pdf{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_NE(pdf.find(c.expect), std::string::npos);
+        } else {
+            EXPECT_NE(run.output.find(c.expect), std::string::npos) << run.output;
+            EXPECT_FALSE(fs::exists(dir.path() / "out.pdf"));
+        }
+    }
+}
+
+// The PDF without the moment it was made.
+std::string pdfWithoutDates(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string pdf{std::istreambuf_iterator<char>(in), {}};
+    for (std::size_t at = pdf.find("/CreationDate"); at != std::string::npos;
+         at = pdf.find("/CreationDate", at + 1))
+        pdf.erase(at, pdf.find('\n', at) - at);
+    return pdf;
+}
+
+TEST_F(SheetTool, TheSameSheetWhateverTheSettingsFileSays) {
+    std::vector<std::string> pdfs;
+    for (const char *thickness : {" 0 ", " 150 ", " 300 "}) {
+        SCOPED_TRACE(thickness);
+        std::ofstream(dir.path() / "設定.dat", std::ios::binary)
+            << " 5 \r\n 0 \r\n 0 \r\n 0 \r\n"
+            << thickness << "\r\n 0 \r\n 0 \r\n 0 \r\n";
+        const ToolRun run = runSheet(dir.path(), "kanji1 山 -o out.pdf");
+        ASSERT_EQ(run.status, 0) << run.output;
+        pdfs.push_back(pdfWithoutDates(dir.path() / "out.pdf"));
+    }
+    EXPECT_GT(pdfs[0].size(), 1000u);
+    EXPECT_EQ(pdfs[1], pdfs[0]);
+    EXPECT_EQ(pdfs[2], pdfs[0]);
+}
+
+TEST_F(SheetTool, TwoReadsTheChosenCharactersFromTheUsersFolderOutsideADataFolder) {
+    // The user's folder as the program keeps it: DATA/ and the two chosen characters.
+    TempDir home{"sheet-tool-home"};
+    const fs::path user = home.path() / "share" / "fudemaru";
+    fs::create_directories(user);
+    fs::copy(dir.path() / "DATA", user / "DATA", fs::copy_options::recursive);
+    ASSERT_TRUE(fudemaru::storeChosenChar(user / fudemaru::kFirstChosenFile, "山").ok);
+    ASSERT_TRUE(fudemaru::storeChosenChar(user / fudemaru::kSecondChosenFile, "山").ok);
+    TempDir elsewhere{"sheet-tool-elsewhere"};
+    const std::string env = "XDG_DATA_HOME='" + (home.path() / "share").string() + "' ";
+    const ToolRun run = runSheet(elsewhere.path(), "two -o two.pdf", env);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::exists(elsewhere.path() / "two.pdf"));
+    // In a data folder the chosen characters are that folder's own: none there yet.
+    const ToolRun inData = runSheet(dir.path(), "two -o two.pdf", env);
+    EXPECT_EQ(inData.status, 1);
+    EXPECT_NE(inData.output.find("登録"), std::string::npos) << inData.output;
 }

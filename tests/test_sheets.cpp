@@ -1,8 +1,11 @@
 // The sheets' computing side: strokes as the animators draw them, readings, which characters a
 // sheet prints, and where everything lies on the page.
+#include "screens/charts.h"
 #include "screens/chosen_chars.h"
 #include "screens/screen_profile.h"
+#include "sheets/school_readings.h"
 #include "sheets/sheet_layout.h"
+#include "sheets/sheet_output.h"
 #include "sheets/sheet_source.h"
 #include "test_support.h"
 
@@ -123,30 +126,28 @@ TEST(SheetReadings, TheSheetPrintsTheReadingWhenTheFileHasOne) {
         if (c.withFile)
             fs::copy_file(FUDEMARU_TEST_DATA "/sheets/readings.tsv", dir.path() / kReadingsFile);
         const SheetCharacterResult loaded =
-            loadSheetCharacter(screenProfile(c.screen), dir.path(), c.character, SettingsRecord{},
+            loadSheetCharacter(screenProfile(c.screen), dir.path(), c.character,
                                readReadingTable(dir.path() / kReadingsFile));
         ASSERT_TRUE(loaded.ok) << loaded.message;
         EXPECT_EQ(loaded.character.reading, c.reading);
     }
 }
 
-TEST(SheetSource, TheCharacterIsFittedAndDrawnWithTheSettingsPen) {
-    SettingsRecord settings;
-    settings.thickness = 90;
-    const SheetCharacterResult loaded = loadSheetCharacter(
-        screenProfile(ScreenId::Kanji1), FUDEMARU_TEST_DATA "/ui", "山", settings, {});
+TEST(SheetSource, TheCharacterIsFittedAndDrawnWithThePaperPen) {
+    const SheetCharacterResult loaded =
+        loadSheetCharacter(screenProfile(ScreenId::Kanji1), FUDEMARU_TEST_DATA "/ui", "山", {});
     ASSERT_TRUE(loaded.ok) << loaded.message;
     const SheetCharacter &yama = loaded.character;
     ASSERT_EQ(yama.strokes.size(), 3u);
     // 山's file spans x 1000..4500 and y 1000..4500; fitting centres it in the 5535 canvas.
     const InkPiece &first = yama.strokes[0].pieces.at(0);
-    EXPECT_EQ(first, piece(2786, 1018, 2786, 4518, 90, 90));
+    EXPECT_EQ(first, piece(2786, 1018, 2786, 4518, kPaperPenRadius, kPaperPenRadius));
     EXPECT_EQ(yama.strokes[1].pieces.size(), 2u);
     EXPECT_FALSE(yama.semiCursive);
     EXPECT_EQ(yama.centreX, 5535 / 2.0);
 
-    const SheetCharacterResult missing = loadSheetCharacter(
-        screenProfile(ScreenId::Hiragana), FUDEMARU_TEST_DATA "/ui", "い", settings, {});
+    const SheetCharacterResult missing =
+        loadSheetCharacter(screenProfile(ScreenId::Hiragana), FUDEMARU_TEST_DATA "/ui", "い", {});
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.message.find("「い」"), std::string::npos) << missing.message;
 }
@@ -252,9 +253,9 @@ TEST(SheetLayout, BoxKShowsStrokesOneToKWithTheLastRedAndDotted) {
     const SheetBand &band = page.bands.front();
     ASSERT_EQ(band.sequence.size(), 3u);
     EXPECT_EQ(band.trace.size(), std::size_t(kTraceBoxes));
-    EXPECT_EQ(band.blank.size(), std::size_t(2 * kPracticeColumns - kTraceBoxes));
-    // Model, then 1 + 2 + 3 strokes in the sequence, then three traces of three strokes.
-    ASSERT_EQ(page.ink.size(), 3u + 6u + 9u);
+    // Model, then 1 + 2 + 3 strokes in the sequence, then the tracing: two outlined characters
+    // (ink, then paper inside) and a dotted one.
+    ASSERT_EQ(page.ink.size(), 3u + 6u + 2 * 6u + 3u);
     std::size_t next = 3;
     for (std::size_t k = 0; k < 3; ++k) {
         SCOPED_TRACE(k + 1);
@@ -262,6 +263,7 @@ TEST(SheetLayout, BoxKShowsStrokesOneToKWithTheLastRedAndDotted) {
         for (std::size_t j = 0; j <= k; ++j) {
             const SheetInk &ink = page.ink[next++];
             EXPECT_EQ(ink.colour, j == k ? kCurrentInk : kEarlierInk);
+            EXPECT_EQ(ink.style, j == k ? InkStyle::Solid : InkStyle::Dotted);
             ASSERT_EQ(ink.runs.size(), 1u);
             EXPECT_EQ(ink.runs.front().points.front().x, placed[j].pieces.front().x1);
         }
@@ -273,8 +275,38 @@ TEST(SheetLayout, BoxKShowsStrokesOneToKWithTheLastRedAndDotted) {
     }
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(page.ink[i].colour, kModelInk);
-    for (std::size_t i = next; i < page.ink.size(); ++i)
-        EXPECT_EQ(page.ink[i].colour, kTraceInk);
+    // Tracing fades along the row: outlined darker, outlined lighter, then dotted.
+    struct Trace {
+        Rgb colour;
+        InkStyle style;
+        double radiusBelowOutline; // mm below the outlined pen; negative: the dotted pen
+    };
+    const Trace traces[] = {
+        {kTraceInks[0], InkStyle::Solid, 0},   {kPaperColour, InkStyle::Solid, kOutlineWidth},
+        {kTraceInks[1], InkStyle::Solid, 0},   {kPaperColour, InkStyle::Solid, kOutlineWidth},
+        {kTraceInks[2], InkStyle::Dotted, -1},
+    };
+    for (std::size_t t = 0; t < std::size(traces); ++t) {
+        SCOPED_TRACE("tracing ink " + std::to_string(t));
+        const double pen = strokesInBox(character, band.trace.front()).front().pieces.front().r1;
+        for (std::size_t stroke = 0; stroke < 3; ++stroke) {
+            const SheetInk &ink = page.ink[next++];
+            EXPECT_EQ(ink.colour, traces[t].colour);
+            EXPECT_EQ(ink.style, traces[t].style);
+            const double radius = ink.runs.front().radius;
+            if (traces[t].radiusBelowOutline >= 0)
+                EXPECT_NEAR(radius, pen * kOutlinedPenScale - traces[t].radiusBelowOutline, 1e-9);
+            else
+                EXPECT_EQ(radius, std::min(pen, kDottedLineRadius));
+        }
+    }
+    // Darker than a copier's 50 % threshold, and each lighter than the one before.
+    for (int i = 0; i < kTraceBoxes; ++i) {
+        EXPECT_LT(kTraceInks[i].red, 115) << i;
+        if (i > 0) {
+            EXPECT_GT(kTraceInks[i].red, kTraceInks[i - 1].red) << i;
+        }
+    }
 }
 
 TEST(SheetLayout, EveryBoxStaysOnThePageAndOffTheOthers) {
@@ -349,6 +381,263 @@ TEST(SheetLayout, RunsFollowTheBrushWithinTheirTolerance) {
             ASSERT_GE(truth, 0);
             EXPECT_LE(std::abs(truth - tapered[i].radius),
                       std::max(kMinRadiusStep, kRadiusStepShare * truth) + 1e-9);
+        }
+    }
+}
+
+TEST(SheetSource, SuggestedFileNamesStayShort) {
+    const std::vector<std::string> eight(gradeKanji(3).begin(), gradeKanji(3).begin() + 8);
+    struct Case {
+        ScreenId screen;
+        std::vector<std::string> characters;
+        bool wholeChart;
+        const char *name;
+    };
+    const Case cases[] = {
+        {ScreenId::Kanji36, gradeKanji(3), false, "漢字3年"},
+        {ScreenId::Kanji36, gradeKanji(6), false, "漢字6年"},
+        {ScreenId::Kanji1, {"山", "川"}, false, "かきじゅん_漢字１_山川"},
+        {ScreenId::Hiragana, {}, true, "かきじゅん_ひらがな"},
+        {ScreenId::Kanji36, eight, false, "かきじゅん_漢字３〜６_悪安暗医委など8字"},
+        {ScreenId::Two, {"山", "場"}, false, "かきじゅん_２文字_山場"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(suggestedSheetName(c.screen, c.characters, c.wholeChart), c.name);
+    }
+    // Whatever is asked for, far below the 255 bytes a file name may have.
+    const std::vector<std::string> all =
+        selectSheetCharacters(screenProfile(ScreenId::Kanji36), {}, "").characters;
+    for (const bool whole : {true, false})
+        EXPECT_LT(suggestedSheetName(ScreenId::Kanji36, all, whole).size(), 80u);
+}
+
+TEST(SheetSource, TheHeadingNamesTheGradeOfAClassSet) {
+    struct Case {
+        ScreenId screen;
+        std::vector<std::string> characters;
+        const char *heading;
+    };
+    const Case cases[] = {
+        {ScreenId::Kanji36, gradeKanji(3), "３年"},      {ScreenId::Kanji36, {"愛", "案"}, "４年"},
+        {ScreenId::Kanji36, {"悪", "愛"}, "漢字３〜６"}, // grades 3 and 4
+        {ScreenId::Kanji36, {}, "漢字３〜６"},           {ScreenId::Kanji1, {"山"}, "漢字１"},
+        {ScreenId::Hiragana, {"あ"}, "ひらがな"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.heading);
+        EXPECT_EQ(sheetHeading(c.screen, c.characters), c.heading);
+    }
+    const SheetPage page = layOutSheets({barsCharacter("悪", 3)}, "３年").front();
+    EXPECT_EQ(page.texts.front().text, "３年　かきじゅんの れんしゅう");
+}
+
+TEST(SheetOutput, TheRealProblemWithAnOutputPathIsNamed) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "out");
+    std::ofstream(dir.path() / "note.txt") << "a file";
+    struct Case {
+        fs::path path;
+        const char *says; // empty: nothing seen before writing
+    };
+    const Case cases[] = {
+        {dir.path() / "out/", "フォルダーです"},
+        {dir.path() / "out", "フォルダーです"},
+        {dir.path() / "gone/", "フォルダーです"},
+        {dir.path() / "gone/a.pdf", "フォルダーがありません"},
+        {dir.path() / "note.txt/a.pdf", "フォルダーではありません"},
+        {dir.path() / (std::string(90, 'a') + "漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字"
+                                              "漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字"
+                                              "漢字漢字漢字漢字漢字.pdf"),
+         "長すぎます"},
+        {dir.path() / "out/a.pdf", ""},
+        {"", "名前がありません"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.string());
+        const std::string problem = sheetOutputProblem(c.path);
+        if (*c.says == '\0')
+            EXPECT_EQ(problem, "");
+        else
+            EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+    }
+    EXPECT_EQ(sheetWriteReason("File name too long"), "書きこめませんでした（File name too long）");
+    EXPECT_EQ(sheetWriteReason("ディスクがいっぱいです"), "ディスクがいっぱいです");
+    EXPECT_EQ(sheetWriteFailure("a.pdf", "ディスクがいっぱいです"),
+              "「a.pdf」に保存できませんでした。ディスクがいっぱいです。");
+}
+
+TEST(SchoolReadings, TheTableIsReadLineByLine) {
+    const JoyoTable table = parseJoyoTable("# a comment\tline\n"
+                                           "必\tヒツ\t必然、必要\t\r\n"
+                                           "必\tかならず\t必ず、必ずしも\n"
+                                           "\n"
+                                           "茨\tいばら\t\t茨城県\n"
+                                           "short\n");
+    ASSERT_EQ(table.size(), 2u);
+    const std::vector<JoyoReading> &hitsu = table.at("必");
+    ASSERT_EQ(hitsu.size(), 2u);
+    EXPECT_EQ(hitsu[0].reading, "ヒツ");
+    EXPECT_EQ(hitsu[0].examples, (std::vector<std::string>{"必然", "必要"}));
+    EXPECT_EQ(hitsu[1].examples, (std::vector<std::string>{"必ず", "必ずしも"}));
+    EXPECT_EQ(table.at("茨").front().note, "茨城県");
+    EXPECT_TRUE(table.at("茨").front().examples.empty());
+    // The whole table is built in: every kanji of the six school grades has readings.
+    int missing = 0;
+    for (const ChartId chart : {ChartId::Kanji1, ChartId::Kanji2, ChartId::Kanji36})
+        for (const CharButton &button : chartButtons(chart))
+            missing += joyoTable().count(button.caption) == 0 ? 1 : 0;
+    EXPECT_EQ(missing, 0);
+}
+
+TEST(SchoolReadings, ReadingsAndWordsAChildOfTheGradeCanRead) {
+    struct Case {
+        const char *kanji;
+        int grade;
+        const char *on;
+        const char *kun;
+        std::vector<const char *> words;    // each must be printed
+        std::vector<const char *> notWords; // none of these may be
+    };
+    const Case cases[] = {
+        // 必 (grade 4): okurigana in parentheses; 必死 is ひっし, not ひつし: left out.
+        {"必", 4, "ヒツ", "かなら(ず)", {"必ず（かならず）"}, {"必死", "ひつし"}},
+        // 百 (grade 1): its words need later kanji, yet its reading is shown.
+        {"百", 1, "ヒャク", "", {}, {"百貨店"}},
+        // 生 (grade 1): 生活 (活 is grade 2) and 発生 (発 grade 3) are beyond a first-grader.
+        {"生", 1, "セイ・ショウ", "い(きる)", {"生きる（いきる）"}, {"生活", "発生"}},
+        // A join may change a sound (学校 がっこう, 東西 とうざい): such words are left out.
+        {"学", 1, "ガク", "まな(ぶ)", {"学ぶ（まなぶ）"}, {"がくこう"}},
+        {"東", 2, "トウ", "ひがし", {}, {"とうさい"}},
+        {"右", 1, "ウ・ユウ", "みぎ", {"左右（さゆう）"}, {}},
+        // 下見 is listed under みる, but 見 drops its okurigana in it: no "したみる".
+        {"下", 1, "カ・ゲ", "した", {"下げる（さげる）"}, {"したみる"}},
+        // The note reads 今朝 けさ: no "こんちょう".
+        {"今", 2, "コン・キン", "いま", {}, {"今朝"}},
+        {"父", 2, "フ", "ちち", {"父親（ちちおや）"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kanji);
+        EXPECT_EQ(schoolGrade(c.kanji), c.grade);
+        const SchoolReadings readings = schoolReadings(joyoTable(), c.kanji, c.grade);
+        EXPECT_EQ(readings.on, c.on);
+        if (*c.kun != '\0') {
+            EXPECT_EQ(readings.kun.substr(0, std::string(c.kun).size()), c.kun) << readings.kun;
+        }
+        for (const char *word : c.words)
+            EXPECT_NE(readings.words.find(word), std::string::npos) << readings.words;
+        for (const char *word : c.notWords)
+            EXPECT_EQ(readings.words.find(word), std::string::npos) << readings.words;
+    }
+    EXPECT_EQ(schoolGrade("あ"), 0);
+    EXPECT_EQ(schoolReadings(joyoTable(), "あ", 1).on, "");
+}
+
+TEST(SchoolReadings, EveryKanaHasAWordAndEveryKanjiAReading) {
+    for (const ScreenId screen : {ScreenId::Hiragana, ScreenId::GyoshoKatakana})
+        for (const std::string &kana :
+             selectSheetCharacters(screenProfile(screen), {}, "").characters) {
+            SCOPED_TRACE(kana);
+            const std::string word = kanaExampleWord(kana);
+            // No word of today's Japanese holds ヲ.
+            if (kana != "ヲ") {
+                EXPECT_NE(word.find(kana), std::string::npos) << word;
+            }
+        }
+    int withoutWords = 0;
+    for (const ScreenId screen : {ScreenId::Kanji1, ScreenId::Kanji2, ScreenId::Kanji36})
+        for (const std::string &kanji :
+             selectSheetCharacters(screenProfile(screen), {}, "").characters) {
+            SCOPED_TRACE(kanji);
+            const SchoolReadings readings = schoolReadings(joyoTable(), kanji, schoolGrade(kanji));
+            EXPECT_FALSE(readings.on.empty() && readings.kun.empty());
+            withoutWords += readings.words.empty() ? 1 : 0;
+        }
+    // Words are given only where their reading is certain and its kanji are learnt: 488 of the
+    // 1,026 kanji get none.
+    EXPECT_LE(withoutWords, 488);
+}
+
+TEST(SheetLayout, MeasurementsOfAPagePinned) {
+    SheetCharacter kanji = barsCharacter("必", 5);
+    kanji.onReadings = "ヒツ";
+    kanji.kunReadings = "かなら(ず)";
+    kanji.examples = "必要（ひつよう）";
+    struct Case {
+        std::size_t characters;
+        int practiceRows;
+        std::vector<double> bandTops; // mm
+    };
+    const Case cases[] = {
+        {3, 2, {20, 108.5, 197}},
+        {2, 4, {20, 151.5}},
+        {1, 10, {20}},
+    };
+    const double practiceBox = (kPageWidthMm - 24) / kPracticeColumns;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.characters);
+        const SheetPage page =
+            layOutSheets(std::vector<SheetCharacter>(c.characters, kanji), "４年").front();
+        ASSERT_EQ(page.bands.size(), c.characters);
+        for (std::size_t i = 0; i < c.characters; ++i) {
+            const SheetBand &band = page.bands[i];
+            const double top = c.bandTops[i];
+            EXPECT_EQ(band.practiceRows, c.practiceRows);
+            EXPECT_DOUBLE_EQ(band.model.left, 12);
+            EXPECT_DOUBLE_EQ(band.model.top, top);
+            EXPECT_DOUBLE_EQ(band.model.width, 42);
+            EXPECT_DOUBLE_EQ(band.model.height, 42);
+            EXPECT_DOUBLE_EQ(band.sequence.front().top, top + 14.4);
+            EXPECT_DOUBLE_EQ(band.sequence.front().width, 18);
+            EXPECT_EQ(band.trace.size() + band.blank.size(),
+                      std::size_t(c.practiceRows * kPracticeColumns));
+            EXPECT_DOUBLE_EQ(band.trace.front().top, top + 44.5);
+            EXPECT_DOUBLE_EQ(band.trace.front().width, practiceBox);
+            // The rows fill the page: the last ends within one box of the page number.
+            const double bottom = band.blank.back().bottom();
+            if (i + 1 == c.characters) {
+                EXPECT_LE(bottom, 283);
+                EXPECT_GT(bottom, 283 - practiceBox);
+            }
+        }
+    }
+}
+
+TEST(SheetLayout, AKanjiBandCarriesReadingsWordsNumbersAndTheHeaderItsBlanks) {
+    SheetCharacter kanji = barsCharacter("必", 5);
+    kanji.onReadings = "ヒツ";
+    kanji.kunReadings = "かなら(ず)";
+    kanji.examples = "必要（ひつよう）";
+    SheetCharacter kana = barsCharacter("あ", 3);
+    kana.examples = "あり";
+    const SheetPage page = layOutSheets({kanji, kana}, "４年").front();
+    const auto has = [&](const std::string &text) {
+        return std::any_of(page.texts.begin(), page.texts.end(),
+                           [&](const SheetText &t) { return t.text == text; });
+    };
+    for (const char *text : {"音　ヒツ", "訓　かなら(ず)", "必要（ひつよう）", "あり", "年", "組",
+                             "番", "なまえ", "月", "日", "5画", "3画"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(has(text));
+    }
+    EXPECT_FALSE(has("音　"));
+    // A number at the start of every stroke of the model, near it, inside the box, in red.
+    for (std::size_t b = 0; b < 2; ++b) {
+        const SheetBand &band = page.bands[b];
+        const std::vector<InkStroke> model = strokesInBox(b == 0 ? kanji : kana, band.model);
+        ASSERT_EQ(band.numbers.size(), model.size());
+        for (std::size_t k = 0; k < model.size(); ++k) {
+            SCOPED_TRACE(k + 1);
+            const SheetText &number = band.numbers[k];
+            EXPECT_EQ(number.text, std::to_string(k + 1));
+            EXPECT_EQ(number.colour, kCurrentInk);
+            EXPECT_TRUE(inside(number.rect, band.model));
+            const InkPiece &start = model[k].pieces.front();
+            const double cx = number.rect.left + number.rect.width / 2;
+            const double cy = number.rect.top + number.rect.height / 2;
+            EXPECT_LT(std::hypot(cx - start.x1, cy - start.y1), start.r1 + 3.5);
+            // Clear of its own stroke's start.
+            EXPECT_GT(std::hypot(cx - start.x1, cy - start.y1), start.r1);
         }
     }
 }

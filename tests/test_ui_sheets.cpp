@@ -2,6 +2,7 @@
 // strokes lie, PDFs written (or not), and the print window and menu.
 #include "app/main_menu.h"
 #include "app/navigator.h"
+#include "screens/charts.h"
 #include "screens/chosen_chars.h"
 #include "sheets/sheet_painter.h"
 #include "sheets/sheet_print.h"
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cmath>
@@ -80,7 +82,7 @@ bool clearOfStrokes(const std::vector<InkStroke> &strokes, std::size_t upTo, Pag
 
 SheetCharacter loadCharacter(ScreenId screen, const fs::path &workDir, const char *character) {
     const SheetCharacterResult loaded =
-        loadSheetCharacter(screenProfile(screen), workDir, character, SettingsRecord{}, {});
+        loadSheetCharacter(screenProfile(screen), workDir, character, {});
     EXPECT_TRUE(loaded.ok) << loaded.message;
     return loaded.character;
 }
@@ -130,7 +132,9 @@ TEST(SheetPainting, SequenceBoxKHasInkWhereStrokeKLiesAndNoneWhereLaterStrokesLi
                     ++checked;
                 } else if (j < k && clearOfStrokes(strokes, j, p) &&
                            clearOfStrokes({strokes[k]}, 1, p)) {
-                    EXPECT_TRUE(isGreyNear(c, kEarlierInk)) << p.x << "," << p.y;
+                    // Dotted: grey ink or paper between the dots, never red.
+                    EXPECT_TRUE(isGreyNear(c, kEarlierInk) || c.lightness() > kEarlierInk.red)
+                        << p.x << "," << p.y << " " << c.name().toStdString();
                     ++checked;
                 } else if (j > k && clearOfGuides(box, p) && clearOfStrokes(strokes, k + 1, p)) {
                     EXPECT_TRUE(isWhite(c)) << p.x << "," << p.y << " " << c.name().toStdString();
@@ -178,7 +182,8 @@ TEST(SheetPainting, ModelInBlackTracesInPaleInkBlankBoxesEmpty) {
     };
     const std::vector<Case> cases{
         {"model", band.model, [](const QColor &c) { return c.lightness() < 40; }},
-        {"trace", band.trace.back(), [](const QColor &c) { return isGreyNear(c, kTraceInk); }},
+        // Outlined: paper along the middle of every stroke, for the pencil.
+        {"trace", band.trace.front(), isWhite},
         {"blank", band.blank.front(), isWhite},
     };
     for (const Case &c : cases) {
@@ -477,6 +482,144 @@ TEST_F(SheetWindowTest, TheMenuPrintsFromTheDataFolderWithTheWorkFoldersChoice) 
     auto *window = menu->findChild<SheetPrintWindow *>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->pages().front().bands.size(), 2u);
+    window->close();
+    settle();
+    navigator.endProgram();
+}
+
+// A text-mode copier: every pixel darker than half is black, the rest white.
+bool blackAfterThreshold(const QColor &c) {
+    return qGray(c.rgb()) < 128;
+}
+
+TEST(SheetPainting, ACopiersThresholdKeepsTheTracingAndTellsEarlierStrokesFromTheCurrent) {
+    const SheetCharacter yama = loadCharacter(ScreenId::Kanji1, FUDEMARU_TEST_DATA "/ui", "山");
+    const SheetPage page = layOutSheets({yama}, "漢字１").front();
+    const QImage image = renderSheetPage(page, kPixelsPerMm);
+    const SheetBand &band = page.bands.front();
+    // Black somewhere within a stroke's ink, around every point of its middle line.
+    const auto blackNear = [&](PagePoint p, double reach) {
+        for (double dx = -reach; dx <= reach; dx += 1 / kPixelsPerMm)
+            for (double dy = -reach; dy <= reach; dy += 1 / kPixelsPerMm)
+                if (std::hypot(dx, dy) <= reach &&
+                    blackAfterThreshold(pixelAt(image, p.x + dx, p.y + dy)))
+                    return true;
+        return false;
+    };
+    for (std::size_t t = 0; t < band.trace.size(); ++t) {
+        SCOPED_TRACE("tracing box " + std::to_string(t + 1));
+        const std::vector<InkStroke> strokes = strokesInBox(yama, band.trace[t]);
+        int points = 0, kept = 0;
+        for (const InkStroke &stroke : strokes) {
+            const double pen = stroke.pieces.front().r1 * kOutlinedPenScale;
+            for (const PagePoint &p : alongStroke(stroke)) {
+                ++points;
+                kept += blackNear(p, pen + 0.1) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(points, 40);
+        EXPECT_EQ(kept, points);
+    }
+    // The dashed cross guides of an empty box too: about half of each line is dash.
+    const PageRect &blank = band.blank.back();
+    int dashed = 0, across = 0;
+    for (double x = blank.left + 1; x < blank.right() - 1; x += 0.1, ++across)
+        dashed += blackAfterThreshold(pixelAt(image, x, blank.top + blank.height / 2)) ? 1 : 0;
+    EXPECT_GT(dashed, across / 3);
+    EXPECT_LT(dashed, across * 4 / 5);
+    // In the sequence, the current stroke stays solid and the earlier ones come out dotted.
+    const std::vector<InkStroke> last = strokesInBox(yama, band.sequence.back());
+    for (std::size_t j = 0; j < last.size(); ++j) {
+        SCOPED_TRACE("stroke " + std::to_string(j + 1));
+        int points = 0, black = 0;
+        for (const PagePoint &p : alongStroke(last[j]))
+            // The guides are paler than the threshold: they vanish, and need not be kept clear of.
+            if (clearOfStrokes(last, j, p) &&
+                (j + 1 == last.size() || clearOfStrokes({last.back()}, 1, p))) {
+                ++points;
+                black += blackAfterThreshold(pixelAt(image, p.x, p.y)) ? 1 : 0;
+            }
+        ASSERT_GT(points, 5);
+        if (j + 1 == last.size()) {
+            EXPECT_EQ(black, points);
+        } else {
+            EXPECT_GT(black, points / 5);
+            EXPECT_LT(black, points * 4 / 5);
+        }
+    }
+}
+
+TEST_F(SheetWindowTest, ThePrintedInkDoesNotFollowTheScreensPen) {
+    std::vector<std::vector<SheetInk>> inks;
+    for (const int thickness : {0, 150, 300}) {
+        SCOPED_TRACE(thickness);
+        dir.writeSettings({5, 0, 0, 0, thickness, 0, 0, 0});
+        QPointer<SheetPrintWindow> window =
+            openSheetPrinting(ScreenId::Kanji1, {"山"}, dir.path(), nullptr);
+        ASSERT_NE(window, nullptr);
+        inks.push_back(window->pages().front().ink);
+        window->close();
+        settle();
+    }
+    for (std::size_t i = 1; i < inks.size(); ++i) {
+        ASSERT_EQ(inks[i].size(), inks[0].size());
+        for (std::size_t k = 0; k < inks[i].size(); ++k)
+            for (std::size_t r = 0; r < inks[i][k].runs.size(); ++r)
+                EXPECT_EQ(inks[i][k].runs[r].radius, inks[0][k].runs[r].radius);
+    }
+    const InkRun &model = inks[0].front().runs.front();
+    EXPECT_NEAR(model.radius, kPaperPenRadius * 42 / 5535, 1e-9);
+}
+
+TEST_F(SheetWindowTest, ATeacherPicksAFewCharactersOfTheChartToPrint) {
+    fillHiraganaChart(dir.path());
+    QPointer<SheetPrintWindow> window =
+        openSheetPrinting(ScreenId::Hiragana, {}, dir.path(), nullptr);
+    ASSERT_NE(window, nullptr);
+    settle();
+    EXPECT_EQ(window->fileStem(), QStringLiteral("かきじゅん_ひらがな"));
+    const QList<QPushButton *> picks =
+        window->findChildren<QPushButton *>(QStringLiteral("pickButton"));
+    ASSERT_EQ(picks.size(), 46);
+    auto *print = window->findChild<QPushButton *>(QStringLiteral("printPickedButton"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->text(), QStringLiteral("えらんだ字を プリント"));
+    EXPECT_FALSE(print->isEnabled());
+    for (QPushButton *button : picks)
+        if (button->text() == QStringLiteral("め") || button->text() == QStringLiteral("あ"))
+            button->click();
+    EXPECT_TRUE(print->isEnabled());
+    print->click();
+    settle();
+    ASSERT_EQ(window->pages().size(), 1u);
+    ASSERT_EQ(window->pages().front().bands.size(), 2u);
+    // In the order of the chart, with more rows to practise on a page of two.
+    EXPECT_EQ(window->pages().front().bands[0].character, "あ");
+    EXPECT_EQ(window->pages().front().bands[1].character, "め");
+    EXPECT_GT(window->pages().front().bands[0].practiceRows, 2);
+    EXPECT_EQ(window->fileStem(), QStringLiteral("かきじゅん_ひらがな_あめ"));
+    window->close();
+    settle();
+}
+
+TEST_F(SheetWindowTest, TheMenuPrintsAGradeWithItsHeadingAShortNameAndTheInstalledData) {
+    // The user's folder without DATA/, the grade's stroke files installed elsewhere.
+    test::WorkDir work;
+    fs::remove_all(work.path() / "DATA");
+    for (const std::string &kanji : gradeKanji(3))
+        fs::copy_file(FUDEMARU_TEST_DATA "/ui/DATA/山.mem", dir.path() / "DATA" / (kanji + ".mem"),
+                      fs::copy_options::overwrite_existing);
+    Navigator navigator(work.path(), dir.path());
+    QWidget *menu = navigator.openMenu();
+    menu->findChild<QAction *>(QStringLiteral("printKanji36Grade3"))->trigger();
+    settle();
+    EXPECT_TRUE(recorder.messages.empty());
+    auto *window = menu->findChild<SheetPrintWindow *>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->pages().size(), 67u);
+    EXPECT_EQ(window->fileStem(), QStringLiteral("漢字3年"));
+    EXPECT_EQ(window->pages().front().texts.front().text, "３年　かきじゅんの れんしゅう");
+    EXPECT_EQ(window->findChildren<QPushButton *>(QStringLiteral("pickButton")).size(), 200);
     window->close();
     settle();
     navigator.endProgram();
