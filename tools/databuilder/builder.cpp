@@ -145,6 +145,7 @@ std::string fingerprint(const BuildInputs &inputs, const CharacterPlan &plan) {
     add(hashFile(inputs.schoolReadings));
     add(hashFile(inputs.strokeCorrections));
     add(hashFile(inputs.brushEnds));
+    add(hashFile(inputs.brushGuides));
     add(hashFile(inputs.speech.voice));
     add(hashFile(inputs.brushFont));
     add(fileIdentity(inputs.speech.program));
@@ -362,28 +363,33 @@ std::vector<std::string> changedReadings(const fs::path &data, const SpokenList 
     return changed;
 }
 
-// Loads the table of corrections to the stroke source; an error message, or empty.
-std::string loadStrokeCorrections(const BuildInputs &inputs, StrokeCorrections &corrections) {
+// Loads one of our tables (`name` as the message calls it) with its parser; an error message, or
+// empty. A table that cannot be read or does not parse stops the build.
+template <typename Table, typename Parse>
+std::string loadTable(const fs::path &path, const std::string &name, Parse parse, Table &table) {
     std::string text;
-    if (!readWholeFile(inputs.strokeCorrections, text))
-        return "筆順の直しの表を読めません: " + pathText(inputs.strokeCorrections);
-    corrections = parseStrokeCorrections(text);
-    if (!corrections.ok)
-        return "筆順の直しの表が壊れています: " + pathText(inputs.strokeCorrections) + " (" +
-               corrections.error + ")";
+    if (!readWholeFile(path, text))
+        return name + "を読めません: " + pathText(path);
+    table = parse(text);
+    if (!table.ok)
+        return name + "が壊れています: " + pathText(path) + " (" + table.error + ")";
     return {};
 }
 
-// Loads the verdicts on the semi-cursive ends over the bound; an error message, or empty.
+// The corrections to the stroke source.
+std::string loadStrokeCorrections(const BuildInputs &inputs, StrokeCorrections &corrections) {
+    return loadTable(inputs.strokeCorrections, "筆順の直しの表", parseStrokeCorrections,
+                     corrections);
+}
+
+// The verdicts on the semi-cursive ends over the bound.
 std::string loadBrushEnds(const BuildInputs &inputs, BrushEnds &ends) {
-    std::string text;
-    if (!readWholeFile(inputs.brushEnds, text))
-        return "行書体の始まりと終わりの表を読めません: " + pathText(inputs.brushEnds);
-    ends = parseBrushEnds(text);
-    if (!ends.ok)
-        return "行書体の始まりと終わりの表が壊れています: " + pathText(inputs.brushEnds) + " (" +
-               ends.error + ")";
-    return {};
+    return loadTable(inputs.brushEnds, "行書体の始まりと終わりの表", parseBrushEnds, ends);
+}
+
+// The guides of semi-cursive strokes along the brush's own line.
+std::string loadBrushGuides(const BuildInputs &inputs, BrushGuides &guides) {
+    return loadTable(inputs.brushGuides, "行書体の筆の道の表", parseBrushGuides, guides);
 }
 
 std::string seconds(double value) {
@@ -527,8 +533,9 @@ struct SemiCursiveFigures {
 // Writes the semi-cursive stroke file of every kana into `staging`, traced from the brush font;
 // an error message, or empty.
 std::string makeSemiCursive(const BuildInputs &inputs, const CharacterPlan &plan,
-                            const StrokeCorrections &corrections, const fs::path &staging,
-                            Progress &progress, SemiCursiveFigures &figures) {
+                            const StrokeCorrections &corrections, const BrushGuides &guides,
+                            const fs::path &staging, Progress &progress,
+                            SemiCursiveFigures &figures) {
     const BrushFont font(inputs.brushFont);
     if (!font.ok())
         return font.error();
@@ -539,9 +546,15 @@ std::string makeSemiCursive(const BuildInputs &inputs, const CharacterPlan &plan
         const AnimatorProfile &animator =
             isKatakana ? kGyoshoKatakanaAnimator : kGyoshoHiraganaAnimator;
         const KanjiVgResult svg = correctedKanjiVg(inputs, c, corrections);
+        const KanaGuides kanaGuides =
+            guidesFor(c, svg.ok ? int(svg.glyph.strokes.size()) : 0, guides);
         const TracedKana made =
-            svg.ok ? traceSemiCursive(svg.glyph, font, singleCodePoint(c), animator) : TracedKana{};
-        const std::string error = !svg.ok          ? svg.error
+            svg.ok && kanaGuides.error.empty()
+                ? traceSemiCursive(svg.glyph, font, singleCodePoint(c), animator, kanaGuides.rows)
+                : TracedKana{};
+        const std::string error = !svg.ok ? svg.error
+                                  : !kanaGuides.error.empty()
+                                      ? pathText(inputs.brushGuides) + ": " + kanaGuides.error
                                   : !made.glyph.ok ? made.glyph.error
                                                    : std::string();
         if (!error.empty())
@@ -821,6 +834,9 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
     BrushEnds brushEnds;
     if (const std::string error = loadBrushEnds(inputs, brushEnds); !error.empty())
         return fail(error);
+    BrushGuides brushGuides;
+    if (const std::string error = loadBrushGuides(inputs, brushGuides); !error.empty())
+        return fail(error);
     if (!spoken.unread.empty()) {
         std::string list;
         for (const std::string &c : spoken.unread)
@@ -853,7 +869,7 @@ BuildOutcome buildData(const BuildInputs &inputs, const BuildOptions &options,
         blockError = makeBlockPrint(inputs, plan, kanjidic, staging, corrections, progress, block);
     });
     const std::string semiError =
-        makeSemiCursive(inputs, plan, corrections, staging, progress, semi);
+        makeSemiCursive(inputs, plan, corrections, brushGuides, staging, progress, semi);
     blockThread.join();
     const std::string strokeError = blockError.empty() ? semiError : blockError;
     times.strokes = secondsSince(strokesFrom);

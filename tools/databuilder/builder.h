@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tools/databuilder/brush_ends.h"
+#include "tools/databuilder/brush_guides.h"
 #include "tools/databuilder/readings.h"
 #include "tools/databuilder/speech.h"
 #include "tools/databuilder/stroke_corrections.h"
@@ -35,6 +36,8 @@ struct BuildInputs {
     std::filesystem::path schoolReadings = kSchoolReadingsFile; // the readings we speak
     std::filesystem::path strokeCorrections = kStrokeCorrectionsFile; // mends to KanjiVG
     std::filesystem::path brushEnds = kBrushEndsFile; // semi-cursive ends judged by eye
+    std::filesystem::path brushGuides =
+        kBrushGuidesFile; // semi-cursive strokes on the brush's line
 };
 
 // The inputs where set-up puts them: npm packages under `nodeModules`, Debian's KANJIDIC2, Open

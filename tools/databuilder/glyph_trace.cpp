@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace fudemaru::databuild {
 
@@ -72,6 +73,7 @@ GlyphTrace traceGlyph(const TraceSetup &setup, MatchStrategy strategy) {
     // First every stroke's match, so that each can keep off the others when it runs on.
     std::vector<Polyline> lines(fitted.size()); // pixels
     std::vector<std::vector<double>> radii(fitted.size());
+    std::vector<std::optional<Point>> guidedStarts(fitted.size());
     trace.strokes.resize(fitted.size());
     for (std::size_t i = 0; i < fitted.size(); ++i) {
         const Polyline &placed = fitted[i];
@@ -108,8 +110,13 @@ GlyphTrace traceGlyph(const TraceSetup &setup, MatchStrategy strategy) {
         Polyline line = lines[i];
         Polyline reversed(line.rbegin(), line.rend());
         const double crossing = 5 * trace.halfWidth;
+        // A guided stroke begins where the brush touches down; before that it was in the air.
+        const bool guided = i < setup.guided.size() && setup.guided[i];
+        if (guided)
+            guidedStarts[i] = line.front();
         Polyline head =
-            followSkeleton(skeleton, reversed, apart, keepOff, crossing, jumpReach, limit);
+            guided ? Polyline{}
+                   : followSkeleton(skeleton, reversed, apart, keepOff, crossing, jumpReach, limit);
         Polyline tail = followSkeleton(skeleton, line, apart, keepOff, crossing, jumpReach, limit);
         Polyline full(head.rbegin(), head.rend());
         full.insert(full.end(), line.begin(), line.end());
@@ -117,7 +124,7 @@ GlyphTrace traceGlyph(const TraceSetup &setup, MatchStrategy strategy) {
         full = smooth(full, 4);
         const std::vector<Point> dir = tangents(full, 4);
         const double tipLimit = 3 * trace.halfWidth + 4;
-        head = extendTip(depth, full.front(), dir.front() * -1.0, tipLimit);
+        head = guided ? Polyline{} : extendTip(depth, full.front(), dir.front() * -1.0, tipLimit);
         tail = extendTip(depth, full.back(), dir.back(), tipLimit);
         Polyline tipped(head.rbegin(), head.rend());
         tipped.insert(tipped.end(), full.begin(), full.end());
@@ -145,6 +152,19 @@ GlyphTrace traceGlyph(const TraceSetup &setup, MatchStrategy strategy) {
     trimRunsOntoLaterStrokes(lines, radii, 2 * trace.halfWidth);
     handBackLeadIns(lines, radii, fitted, 0.75);
     takeBarePieces(lines, radii, trace.strokes, setup.registered, toPaper);
+    // What the passes above hung before a guided stroke's start (a hairline the brush drew in the
+    // air from the previous stroke's end, and the knob it leaves) is neither stroke's ink.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!guidedStarts[i] || lines[i].size() < 2)
+            continue;
+        std::size_t first = 0;
+        for (std::size_t k = 1; 2 * k < lines[i].size(); ++k)
+            if (distance(lines[i][k], *guidedStarts[i]) <
+                distance(lines[i][first], *guidedStarts[i]))
+                first = k;
+        lines[i].erase(lines[i].begin(), lines[i].begin() + static_cast<std::ptrdiff_t>(first));
+        radii[i].erase(radii[i].begin(), radii[i].begin() + static_cast<std::ptrdiff_t>(first));
+    }
     const double twipsPerPixel = 1 / frame.pixelsPerTwip();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         BrushStroke &brush = trace.strokes[i];

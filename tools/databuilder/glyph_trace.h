@@ -57,6 +57,9 @@ struct TraceSetup {
     // Distance (pixels) to the glyph's ink before it was cleaned: where the font leaves paper, a
     // streak or a gap the cleaning filled included. Empty: the cleaned ink's paper counts.
     Field toRawInk;
+    // Per stroke: `fitted` is a guide along the brush's own line, and the stroke begins where it
+    // begins. Empty: none is.
+    std::vector<bool> guided;
 };
 
 // The first part of the setup: the ink's distances and skeleton, and KanjiVG's strokes (KanjiVG

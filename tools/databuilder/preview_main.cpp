@@ -15,6 +15,7 @@
 // main forms instead of reading DATA/: the glyph in grey, each traced stroke in a colour of its
 // own, KanjiVG's strokes laid onto the glyph as thin lines numbered at their starts; the
 // per-stroke check's findings go to standard output. For working on the tracer.
+#include "base/atomic_file.h"
 #include "base/utf8.h"
 #include "screens/chart_session.h"
 #include "screens/screen_profile.h"
@@ -88,7 +89,22 @@ int paintFreshTrace(const std::filesystem::path &kanjiVgFolder, const ScreenProf
                      (!font.ok() ? font.error() : svg.error).c_str());
         return 1;
     }
-    const databuild::TracedKana traced = databuild::traceSemiCursive(svg.glyph, font, c, animator);
+    // The builder's guides, so that the picture shows what the data will hold.
+    std::string table;
+    if (!readWholeFile(databuild::kBrushGuidesFile, table)) {
+        std::fprintf(stderr, "fudemaru-preview: cannot read %s\n", databuild::kBrushGuidesFile);
+        return 1;
+    }
+    const databuild::BrushGuides guides = databuild::parseBrushGuides(table);
+    const databuild::KanaGuides kana =
+        databuild::guidesFor(character, int(svg.glyph.strokes.size()), guides);
+    if (!guides.ok || !kana.error.empty()) {
+        std::fprintf(stderr, "fudemaru-preview: %s: %s\n", databuild::kBrushGuidesFile,
+                     (guides.ok ? kana.error : guides.error).c_str());
+        return 1;
+    }
+    const databuild::TracedKana traced =
+        databuild::traceSemiCursive(svg.glyph, font, c, animator, kana.rows);
     if (!traced.glyph.ok) {
         std::fprintf(stderr, "fudemaru-preview: %s\n", traced.glyph.error.c_str());
         return 1;

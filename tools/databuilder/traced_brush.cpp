@@ -117,7 +117,8 @@ std::vector<Polyline> kanjiVgOnGlyph(const KanjiVgGlyph &kanjiVg, const BrushFon
 }
 
 TracedKana traceSemiCursive(const KanjiVgGlyph &kanjiVg, const BrushFont &font, char32_t c,
-                            const AnimatorProfile &animator) {
+                            const AnimatorProfile &animator,
+                            const std::vector<const BrushGuide *> &guides) {
     const QPainterPath outline = font.placedOutline(c, animator.width, animator.height);
     if (outline.isEmpty()) {
         TracedKana out;
@@ -147,6 +148,17 @@ TracedKana traceSemiCursive(const KanjiVgGlyph &kanjiVg, const BrushFont &font, 
     };
     TraceSetup setup = setUpTrace(ink, frame, curves);
     setup.toRawInk = distanceToInk(fillDryStreaks(raw));
+    setup.guided.assign(setup.fitted.size(), false);
+    for (const BrushGuide *guide : guides) {
+        const auto i = static_cast<std::size_t>(guide->stroke - 1);
+        if (i >= setup.fitted.size())
+            continue;
+        Polyline laid;
+        for (Point p : flatten(guide->line, kFlattenTolerance))
+            laid.push_back(setup.fit.apply(p));
+        setup.fitted[i] = laid;
+        setup.guided[i] = true;
+    }
     GlyphTrace lastTrace;
     for (MatchStrategy strategy : {MatchStrategy::Nearness, MatchStrategy::Shape}) {
         const GlyphTrace trace = traceGlyph(setup, strategy);

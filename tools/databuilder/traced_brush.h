@@ -5,6 +5,7 @@
 #include "tools/databuilder/brush.h"
 #include "tools/databuilder/brush_fidelity.h"
 #include "tools/databuilder/brush_font.h"
+#include "tools/databuilder/brush_guides.h"
 #include "tools/databuilder/glyph_trace.h"
 #include "tools/databuilder/kanjivg.h"
 
@@ -61,7 +62,10 @@ std::vector<Polyline> kanjiVgOnGlyph(const KanjiVgGlyph &kanjiVg, const BrushFon
 // and measures them against the glyph (kFidelityRaster) and against KanjiVG's stroke order. Of
 // the traces and the made-up brush on all of KanjiVG's lines, keeps the one that keeps the
 // stroke order, meets the goals (its strokes in place among them), and overlaps the glyph most.
+// A guided stroke is traced along its guide (laid onto the glyph as KanjiVG's strokes are) and
+// begins where the guide begins; the checks still measure it against KanjiVG's stroke.
 TracedKana traceSemiCursive(const KanjiVgGlyph &kanjiVg, const BrushFont &font, char32_t c,
-                            const AnimatorProfile &animator);
+                            const AnimatorProfile &animator,
+                            const std::vector<const BrushGuide *> &guides = {});
 
 } // namespace fudemaru::databuild

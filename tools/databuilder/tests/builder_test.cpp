@@ -375,6 +375,28 @@ TEST_F(BuilderTest, AppliesTheStrokeCorrectionsAndCountsThemAndTheReadingChanges
     EXPECT_EQ(snapshot(), before);
 }
 
+// A guide table the kana do not fit, a broken one or none at all stops the build with the table
+// named, and the data built before stays.
+TEST_F(BuilderTest, AGuideTableThatDoesNotFitStopsTheBuildAndKeepsTheData) {
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    const auto before = snapshot();
+    for (const auto &[text, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"あ\t4\tM20,20L80,20\ta fourth stroke\n",
+              "guides.tsv: the guide of 「あ」 lays stroke 4, the source has 3"},
+             {"あ\t1\tM20,20L80,20\n", "行書体の筆の道の表が壊れています"},
+             {"", "行書体の筆の道の表を読めません"},
+         }) {
+        SCOPED_TRACE(expected);
+        inputs_.brushGuides = root_ / (text.empty() ? "missing.tsv" : "guides.tsv");
+        if (!text.empty())
+            writeText(root_ / "guides.tsv", text);
+        const BuildOutcome outcome = build();
+        EXPECT_EQ(outcome.status, BuildStatus::Failed);
+        EXPECT_NE(outcome.message.find(expected), std::string::npos) << outcome.message;
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
 TEST_F(BuilderTest, RefusesAReadingTheJoyoTableDoesNotGive) {
     writeText(root_ / "school.tsv", "一\tひとつ\tイチ\n二\tふたり\tニ\n");
     inputs_.schoolReadings = root_ / "school.tsv";

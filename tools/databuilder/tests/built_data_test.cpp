@@ -507,8 +507,7 @@ TEST(BuiltData, EveryStrokeLiesWhereKanjiVgsLiesAndLeavesNoInkBare) {
 }
 
 // Every start or end over a fifth of the glyph, recomputed from the files, is judged in
-// brush-ends.tsv, and every row there is still over it; さ's second stroke, which begins at the
-// crossing because the first took the top of its diagonal, is among those to mend.
+// brush-ends.tsv, and every row there is still over it.
 TEST(BuiltData, EverySemiCursiveStartOrEndFarFromKanjiVgsIsJudged) {
     std::string text;
     ASSERT_TRUE(readWholeFile(kInputs.brushEnds, text));
@@ -523,9 +522,35 @@ TEST(BuiltData, EverySemiCursiveStartOrEndFarFromKanjiVgsIsJudged) {
     const BrushEndsSummary summary = summariseBrushEnds(rows, table);
     EXPECT_EQ(summary.unexplained, std::vector<std::string>{});
     EXPECT_EQ(summary.stale, std::vector<std::string>{});
-    EXPECT_NE(std::find(summary.toMend.begin(), summary.toMend.end(), "さ stroke 2 start"),
-              summary.toMend.end());
     std::printf("%s", brushEndsLine(summary).c_str());
+}
+
+// さ's diagonal begins at its own top, above the horizontal, where the brush touches down after
+// the hairline it draws in the air: the stroke's first ring lies off the horizontal's rings and
+// is the highest point of the stroke. Once the horizontal took the top of the diagonal and the
+// second stroke began at the crossing, on the horizontal.
+TEST(BuiltData, SaWritesItsDiagonalFromTheTop) {
+    const std::vector<BuiltKana> all = builtKana();
+    const auto sa =
+        std::find_if(all.begin(), all.end(), [](const BuiltKana &k) { return k.kana == "さ"; });
+    ASSERT_NE(sa, all.end());
+    std::vector<std::vector<const StrokeRecord *>> strokes;
+    for (const StrokeRecord &r : sa->records) {
+        if (r.kind == 1)
+            strokes.emplace_back();
+        if (!strokes.empty())
+            strokes.back().push_back(&r);
+    }
+    ASSERT_EQ(strokes.size(), 3U);
+    const StrokeRecord &start = *strokes[1].front();
+    for (const StrokeRecord *r : strokes[0]) {
+        const double apart = std::hypot(double(r->x2 - start.x1), double(r->y2 - start.y1));
+        EXPECT_GT(apart, r->thickness + start.thickness)
+            << "stroke 2 begins on stroke 1's ink near (" << r->x2 << ", " << r->y2 << ")";
+    }
+    for (const StrokeRecord *r : strokes[1])
+        EXPECT_GE(r->y2, start.y1)
+            << "stroke 2 rises after its start, to (" << r->x2 << ", " << r->y2 << ")";
 }
 
 // Where each stroke's records begin, and the end of the records last.
