@@ -332,6 +332,15 @@ JudgeFrame StrokeJudge::frame() const {
     return {learnt.scale, learnt.offset};
 }
 
+bool StrokeJudge::writesAwayFromModel() const {
+    const JudgeFrame learnt = frame();
+    const PenPoint centre{(modelTopLeft_.x + modelBottomRight_.x) / 2,
+                          (modelTopLeft_.y + modelBottomRight_.y) / 2};
+    const PenPoint placed = learnt.apply(centre);
+    return std::hypot(placed.x - centre.x, placed.y - centre.y) > judging::kAwayShift * size_ ||
+           std::abs(learnt.scale - 1.0) > judging::kAwayScale;
+}
+
 StrokeMatch StrokeJudge::matchOne(const PenStroke &sampled, double writtenLength, int index,
                                   bool reversed, Place place) const {
     const auto at = static_cast<std::size_t>(index);

@@ -96,6 +96,9 @@ public:
     const std::vector<PenStroke> &model() const { return model_; }
     // The frame learnt from the strokes accepted so far (identity before the first).
     JudgeFrame frame() const;
+    // True when the child writes clearly elsewhere or at another size than the model: the frame
+    // moves the model's centre or scales it beyond what tracing over the model would.
+    bool writesAwayFromModel() const;
 
     // Written stroke against model stroke `index` (0-based), in the frame fitted to the strokes
     // accepted so far and this one; the better of the stroke with and without a flick at its end.

@@ -89,4 +89,10 @@ inline constexpr double kFlickTurn = 1.0;
 // cost is below this share of the expected stroke's cost.
 inline constexpr double kOrderMargin = 0.7;
 
+// A hand whose learnt frame puts the model's centre this share of the character away, or scales
+// it by more than this share, writes somewhere else than the pale model: its right strokes are
+// redrawn where it writes. Within these a traced stroke is redrawn on the model.
+inline constexpr double kAwayShift = 0.12;
+inline constexpr double kAwayScale = 0.2;
+
 } // namespace fudemaru::judging

@@ -340,9 +340,11 @@ void PracticeWindow::onStroke(const PenStroke &stroke) {
     verdicts_.push_back(verdict);
     emit strokeJudged(static_cast<int>(verdict.kind), verdict.expected, verdict.looksLike);
     if (verdict.kind == VerdictKind::Right) {
-        // Written without the model, the stroke stays where and as big as the child wrote it.
+        // Written without the model, or clearly away from it, the stroke stays where and as big
+        // as the child wrote it; traced over the model it is redrawn on the model.
+        const bool whereWritten = blindButton_->isChecked() || judge_->writesAwayFromModel();
         area_->addRightStroke(index, strokeColour(index),
-                              blindButton_->isChecked() ? judge_->frame() : JudgeFrame{});
+                              whereWritten ? judge_->frame() : JudgeFrame{});
         area_->setBlinkingStart(-1);
         setMessage(kSaidRight);
         if (judge_->done())

@@ -123,6 +123,22 @@ write_strokes() { # practice window id, canvas side in twips
     done
 }
 
+# Starts the program, draws 山 on 漢字１ and opens its practice window: sets pid and practice.
+open_practice() {
+    local menu chart
+    "$root/build/fudemaru" 2>/dev/null &
+    pid=$!
+    menu=$(window "メニュー")
+    click "$menu" 1447 2107 $menu_bar
+    chart=$(window "漢字１")
+    sleep 0.3
+    click "$chart" 1267 5587
+    sleep 3
+    click "$chart" 5827 367
+    practice=$(window "れんしゅう.*")
+    sleep 0.5
+}
+
 readme_shots() {
     # The main menu.
     "$root/build/fudemaru" 2>/dev/null &
@@ -143,20 +159,20 @@ readme_shots() {
 
     # 漢字１: 山 written right in the practice window, with its 花丸.
     printf ' 0 \r\n 1 \r\n 1 \r\n 1 \r\n 150 \r\n 0 \r\n 0 \r\n 192 \r\n' >設定.dat
-    "$root/build/fudemaru" 2>/dev/null &
-    pid=$!
-    menu=$(window "メニュー")
-    click "$menu" 1447 2107 $menu_bar
-    chart=$(window "漢字１")
-    sleep 0.3
-    click "$chart" 1267 5587
-    sleep 3
-    click "$chart" 5827 367
-    practice=$(window "れんしゅう.*")
-    sleep 0.5
+    open_practice
     model_strokes kanji1 山 5535 | write_strokes "$practice" 5535
     sleep 2
     shot_window "$practice" "$out/screen-practice.png"
+    kill $pid
+
+    # 山 written at 55 % of its size in the square's top-left corner: accepted, and redrawn
+    # where the child wrote it.
+    open_practice
+    model_strokes kanji1 山 5535 |
+        awk '{ for (i = 1; i <= NF; i++) $i = int($i * 0.55 + 250); print }' |
+        write_strokes "$practice" 5535
+    sleep 2
+    shot_window "$practice" "$out/practice-judge-small-corner.png"
     kill $pid
 
     # A page of grade-1 sheets, as printed.

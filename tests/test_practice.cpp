@@ -452,6 +452,37 @@ TEST(StrokeJudge, FrameSaysWhereAndHowBigTheChildWrites) {
     }
 }
 
+// Strokes traced a little off the pale model are redrawn on it; a character written clearly
+// elsewhere or at another size is redrawn where the child wrote it.
+TEST(StrokeJudge, TellsAHandWritingAwayFromTheModelFromOneTracingIt) {
+    const std::vector<PenStroke> model = modelOf(ScreenId::Kanji1, "三");
+    const double size = StrokeJudge(model).size();
+    const struct {
+        const char *name;
+        double scale;
+        double shiftX, shiftY; // shares of the character's size
+        bool away;
+    } cases[] = {{"traced", 1.0, 0, 0, false},
+                 {"a little off", 1.0, 0.04, -0.03, false},
+                 {"a little small", 0.9, 0.02, 0.02, false},
+                 {"moved a third right", 1.0, 0.33, 0, true},
+                 {"60 % in the top-left corner", 0.6, -0.15, -0.15, true},
+                 {"140 %", 1.4, -0.2, -0.2, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StrokeJudge judge(model);
+        EXPECT_FALSE(judge.writesAwayFromModel());
+        for (int k = 0; k < 2; ++k) {
+            PenStroke written;
+            for (const PenPoint &p : model[static_cast<std::size_t>(k)])
+                written.push_back(
+                    {c.scale * p.x + c.shiftX * size, c.scale * p.y + c.shiftY * size});
+            ASSERT_EQ(judge.judge(written).kind, VerdictKind::Right);
+        }
+        EXPECT_EQ(judge.writesAwayFromModel(), c.away);
+    }
+}
+
 TEST(PracticeDrawing, CaptionNamesTheCharacterAndItsReading) {
     const struct {
         const char *character;
@@ -579,7 +610,8 @@ std::vector<PenStroke> placedAt(const std::vector<PenStroke> &model, double scal
 
 // A slow, shaky hand: every point pushed across the way by ±`amount`, alternately.
 PenStroke shaky(PenStroke stroke, double amount) {
-    PenStroke dense = resampleEvenly(stroke, std::max(8, static_cast<int>(polylineLength(stroke) / 15)));
+    PenStroke dense =
+        resampleEvenly(stroke, std::max(8, static_cast<int>(polylineLength(stroke) / 15)));
     for (std::size_t i = 0; i < dense.size(); ++i) {
         const double sign = i % 2 ? 1 : -1;
         dense[i].x += sign * amount * (i % 3 == 0 ? 0.5 : 1);

@@ -715,6 +715,29 @@ TEST_F(PracticeTest, StrokesWrittenWithoutTheModelStayWhereTheChildWroteThem) {
     PracticeWindow *traced = practise(ChartId::Kanji1, "山");
     writeStroke(traced, Device::Mouse, 1);
     EXPECT_TRUE(near(colourAtStroke(traced, 0), ink));
+
+    // With the model shown but written small in a corner, it stays where the child wrote it.
+    PracticeWindow *small = practise(ChartId::Kanji1, "山");
+    WritingArea *smallArea = small->area();
+    const std::vector<PenStroke> &model = small->judge()->model();
+    double left = 1e18, top = 1e18;
+    for (const PenStroke &stroke : model)
+        for (const PenPoint &p : stroke) {
+            left = std::min(left, p.x);
+            top = std::min(top, p.y);
+        }
+    // At 60 % of its size, drawn towards the model's top-left corner.
+    for (int k = 0; k < 2; ++k) {
+        std::vector<QPointF> written;
+        for (const PenPoint &p : resampleEvenly(model[static_cast<std::size_t>(k)], 30))
+            written.push_back(
+                smallArea->toWidget({left + 0.6 * (p.x - left), top + 0.6 * (p.y - top)}));
+        write(smallArea, Device::Mouse, written);
+    }
+    ASSERT_EQ(smallArea->rightStrokes(), 2);
+    ASSERT_TRUE(small->judge()->writesAwayFromModel());
+    EXPECT_TRUE(near(colourAtStroke(small, 1, small->judge()->frame()), QColor(0, 0, 192)));
+    EXPECT_FALSE(near(colourAtStroke(small, 1), QColor(0, 0, 192)));
 }
 
 TEST_F(PracticeTest, PracticeWindowStaysOnTheScreenAndGivesTheChartBack) {
