@@ -238,6 +238,13 @@ void SheetPrintWindow::askAndSave() {
     dialog->open();
 }
 
+SheetPrintWindow::~SheetPrintWindow() {
+    // The preview and an open print dialog hold on to printer_, a member that would otherwise go
+    // before them (children are deleted after the members): they go first.
+    qDeleteAll(findChildren<QPrintDialog *>());
+    delete preview_;
+}
+
 void SheetPrintWindow::askAndPrint() {
     auto *dialog = new QPrintDialog(&printer_, this);
     dialog->setObjectName(QStringLiteral("printDialog"));

@@ -27,6 +27,7 @@ public:
     // `title` names what is printed, `fileStem` the suggested PDF's name.
     SheetPrintWindow(std::vector<SheetPage> pages, const QString &title, const QString &fileStem,
                      QWidget *parent);
+    ~SheetPrintWindow() override;
 
     const std::vector<SheetPage> &pages() const { return pages_; }
 
