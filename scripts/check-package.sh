@@ -49,7 +49,9 @@ for overrides in "$root"/debian/*lintian-overrides "$root"/debian/source/lintian
             print file ": override without a reason: " $0; bad = 1 }
         { previous = $0 } END { exit bad }' "$overrides" || fail "lintian overrides need a reason"
 done
-lintian --fail-on error,warning --display-level '>=warning' --show-overrides "$changes" ||
+# lintian counts a shown override as a finding for --fail-on, so the overrides are listed apart.
+lintian --display-level '>=warning' --show-overrides "$changes" | grep '^[NO]:' || true
+lintian --fail-on error,warning --display-level '>=warning' "$changes" ||
     fail "lintian found errors or warnings (above)"
 echo "lintian: no error or warning left but the overridden ones (above)"
 step "lintian"
