@@ -16,8 +16,11 @@
 //   kana pairs              ろ/る, め/ぬ, ね/れ/わ written for one another, not accepted whole
 //   time per stroke         processor time of one verdict
 //
-//   fudemaru-judge-bench [--repeats N] [--seed S] [--list] [--no-fonts]
-//   (--list names what was accepted whole; --no-fonts leaves the typefaces out)
+//   fudemaru-judge-bench [--repeats N] [--seed S] [--list] [--no-fonts] [--no-rivals]
+//                        [--no-other-forms]
+//   (--list names what was accepted whole; --no-fonts leaves the typefaces out; --no-rivals
+//   judges without the chart's other characters, --no-other-forms semi-cursive kana without
+//   their block-print form, as a judge that is not given them)
 #include "benchmarks/font_hand.h"
 #include "benchmarks/judge_hands.h"
 #include "practice/judge.h"
@@ -142,15 +145,27 @@ constexpr std::pair<const char *, const char *> kKanaPairs[] = {
     {"ね", "れ"}, {"れ", "わ"}, {"わ", "れ"}, {"ね", "わ"}, {"わ", "ね"},
 };
 
-// A judge of `c` that knows the canvas the character is written on.
+// The other characters of each screen, as the practice window gives them to its judge.
+std::map<int, std::vector<std::vector<PenStroke>>> chartModels;
+// The block-print model of a semi-cursive kana, by name, as the practice window gives it.
+std::map<std::string, std::vector<PenStroke>> blockPrintForms;
+
+// A judge of `c` that knows the canvas the character is written on and the chart's others.
 StrokeJudge judgeOf(const bench::BenchCharacter &c) {
     StrokeJudge judge(c.strokes);
     judge.setArea({0, 0}, {c.canvasWidth, c.canvasHeight});
+    judge.setRivals(chartModels[c.screen]);
+    if (c.chart == "semi-cursive" && blockPrintForms.count(c.name))
+        judge.setOtherForm(blockPrintForms[c.name]);
     return judge;
 }
 
+// A pair of kana is written this many times by a hand that writes anew each time, so that each
+// pair weighs less than a point of the figure.
+constexpr int kPairTries = 5;
+
 void measure(bench::Writer &hand, const std::vector<bench::BenchCharacter> &characters,
-             std::mt19937 &random, Clock &clock, bool list, Figures &f) {
+             std::mt19937 &random, Clock &clock, bool list, bool writesAnew, Figures &f) {
     for (std::size_t c = 0; c < characters.size(); ++c) {
         const bench::BenchCharacter &ch = characters[c];
         const auto &model = ch.strokes;
@@ -179,6 +194,9 @@ void measure(bench::Writer &hand, const std::vector<bench::BenchCharacter> &char
                 continue;
             const Verdict v = clock.judge(judge, hand.write(k, true));
             f.reversed.add(v.kind != VerdictKind::Right, v.kind == VerdictKind::Reversed);
+            if (list && v.kind != VerdictKind::Reversed)
+                std::printf("%s: backwards told %s: %s (%s)\n", hand.name().c_str(),
+                            verdictLine(v).c_str(), ch.name.c_str(), ch.chart.c_str());
         }
         if (n >= 2) {
             StrokeJudge judge = judgeOf(ch);
@@ -188,6 +206,9 @@ void measure(bench::Writer &hand, const std::vector<bench::BenchCharacter> &char
                 const Verdict v = clock.judge(judge, hand.write(1, false));
                 f.swapped.add(v.kind != VerdictKind::Right,
                               v.kind == VerdictKind::Order && v.looksLike == 2);
+                if (list && v.kind == VerdictKind::Right)
+                    std::printf("%s: stroke 2 accepted first: %s (%s)\n", hand.name().c_str(),
+                                ch.name.c_str(), ch.chart.c_str());
             }
         }
         const auto writeWhole = [&](const bench::BenchCharacter &written) {
@@ -215,15 +236,16 @@ void measure(bench::Writer &hand, const std::vector<bench::BenchCharacter> &char
         for (const auto &[written, expected] : kKanaPairs) {
             if (ch.name != expected)
                 continue;
-            for (const bench::BenchCharacter &o : characters)
-                if (o.screen == ch.screen && o.name == written &&
-                    o.strokes.size() == model.size() && hand.begin(o, random)) {
-                    const bool whole = writeWhole(o);
-                    f.pairs.add(!whole);
-                    if (whole && list)
-                        std::printf("%s: kana accepted: %s written for %s (%s)\n",
-                                    hand.name().c_str(), written, expected, ch.chart.c_str());
-                }
+            for (int t = 0; t < (writesAnew ? kPairTries : 1); ++t)
+                for (const bench::BenchCharacter &o : characters)
+                    if (o.screen == ch.screen && o.name == written &&
+                        o.strokes.size() == model.size() && hand.begin(o, random)) {
+                        const bool whole = writeWhole(o);
+                        f.pairs.add(!whole);
+                        if (whole && list)
+                            std::printf("%s: kana accepted: %s written for %s (%s)\n",
+                                        hand.name().c_str(), written, expected, ch.chart.c_str());
+                    }
         }
     }
 }
@@ -235,12 +257,18 @@ int main(int argc, char **argv) {
     unsigned seed = 1;
     bool list = false;
     bool fonts = true;
+    bool rivals = true;
+    bool otherForms = true;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--list")
             list = true;
         else if (option == "--no-fonts")
             fonts = false;
+        else if (option == "--no-rivals")
+            rivals = false;
+        else if (option == "--no-other-forms")
+            otherForms = false;
         else if (i + 1 == argc)
             break;
         else if (option == "--repeats")
@@ -277,12 +305,19 @@ int main(int argc, char **argv) {
         }
     }
 
+    for (const bench::BenchCharacter &c : characters) {
+        if (rivals)
+            chartModels[c.screen].push_back(c.strokes);
+        if (otherForms && c.screen == static_cast<int>(ScreenId::Hiragana))
+            blockPrintForms[c.name] = c.strokes;
+    }
+
     Clock clock;
     std::mt19937 random(seed);
     const std::unique_ptr<bench::Writer> present = bench::presentDistortions();
     Figures f;
     for (int r = 0; r < repeats; ++r)
-        measure(*present, characters, random, clock, list, f);
+        measure(*present, characters, random, clock, list, true, f);
 
     std::printf("characters %zu, repeats %d, seed %u\n", characters.size(), repeats, seed);
     std::printf("right order accepted at the first try   %6.2f %%  (%ld strokes)\n",
@@ -362,7 +397,7 @@ int main(int argc, char **argv) {
         Figures h;
         refusedFor.clear();
         for (int r = 0; r < (hand.random ? repeats : 1); ++r)
-            measure(*hand.writer, characters, random, clock, list, h);
+            measure(*hand.writer, characters, random, clock, list, hand.random, h);
         row(hand.writer->name() + (hand.heldOut ? " (held out)" : ""), h);
         details(h);
     }

@@ -157,8 +157,6 @@ StrokeJudge::StrokeJudge(std::vector<PenStroke> model) : model_(std::move(model)
     double minX = std::numeric_limits<double>::max(), minY = minX;
     double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
     for (const PenStroke &stroke : model_) {
-        modelSampled_.push_back(resampleEvenly(stroke, kResamplePoints));
-        modelLength_.push_back(polylineLength(stroke));
         for (const PenPoint &p : stroke) {
             minX = std::min(minX, p.x);
             maxX = std::max(maxX, p.x);
@@ -172,22 +170,109 @@ StrokeJudge::StrokeJudge(std::vector<PenStroke> model) : model_(std::move(model)
         minX = maxX = minY = maxY = 0;
     modelTopLeft_ = {minX, minY};
     modelBottomRight_ = {maxX, maxY};
-    // Turning is compared on lines smoothed alike, so the model's jagged brush edges count as
-    // little as a hand's tremor.
-    for (const PenStroke &stroke : model_) {
-        const PenStroke even = resampleEvenly(smoothed(stroke), kResamplePoints);
-        modelTurning_.push_back(totalTurning(even));
-        modelLoops_.push_back(
-            loopsOf(even, kLoopArea * std::pow(kMinHandScale * size_, 2), kLoopGap * size_));
-    }
+    forms_.push_back(formOf(model_));
     const double margin = kAreaMargin * size_;
     areaTopLeft_ = {minX - margin, minY - margin};
     areaBottomRight_ = {maxX + margin, maxY + margin};
 }
 
+StrokeJudge::Form StrokeJudge::formOf(const std::vector<PenStroke> &strokes) const {
+    Form form;
+    for (const PenStroke &stroke : strokes) {
+        form.sampled.push_back(resampleEvenly(stroke, kResamplePoints));
+        form.length.push_back(polylineLength(stroke));
+        // Turning is compared on lines smoothed alike, so the model's jagged brush edges count
+        // as little as a hand's tremor.
+        const PenStroke even = resampleEvenly(smoothed(stroke), kResamplePoints);
+        form.turning.push_back(totalTurning(even));
+        form.loops.push_back(
+            loopsOf(even, kLoopArea * std::pow(kMinHandScale * size_, 2), kLoopGap * size_));
+    }
+    return form;
+}
+
+void StrokeJudge::setOtherForm(const std::vector<PenStroke> &form) {
+    forms_.resize(1);
+    if (form.size() != model_.size() || model_.empty())
+        return;
+    // Laid onto the model's box: the same centre, the same larger side.
+    double minX = std::numeric_limits<double>::max(), minY = minX;
+    double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
+    for (const PenStroke &stroke : form)
+        for (const PenPoint &p : stroke) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+    const double side = std::max(maxX - minX, maxY - minY);
+    if (!(side > 0))
+        return;
+    const double modelSide =
+        std::max(modelBottomRight_.x - modelTopLeft_.x, modelBottomRight_.y - modelTopLeft_.y);
+    const double scale = modelSide / side;
+    const PenPoint from{(minX + maxX) / 2, (minY + maxY) / 2};
+    const PenPoint to{(modelTopLeft_.x + modelBottomRight_.x) / 2,
+                      (modelTopLeft_.y + modelBottomRight_.y) / 2};
+    std::vector<PenStroke> placed;
+    for (const PenStroke &stroke : form) {
+        PenStroke moved;
+        for (const PenPoint &p : stroke)
+            moved.push_back({to.x + (p.x - from.x) * scale, to.y + (p.y - from.y) * scale});
+        placed.push_back(std::move(moved));
+    }
+    forms_.push_back(formOf(placed));
+}
+
 void StrokeJudge::setArea(PenPoint topLeft, PenPoint bottomRight) {
     areaTopLeft_ = topLeft;
     areaBottomRight_ = bottomRight;
+}
+
+void StrokeJudge::setRivals(const std::vector<std::vector<PenStroke>> &rivals) {
+    rivals_.clear();
+    for (const std::vector<PenStroke> &rival : rivals) {
+        if (rival.size() != model_.size() || rival == model_)
+            continue;
+        std::vector<PenStroke> sampled;
+        for (const PenStroke &stroke : rival)
+            sampled.push_back(resampleEvenly(stroke, kResamplePoints));
+        rivals_.push_back(std::move(sampled));
+    }
+}
+
+double StrokeJudge::arrangementDeviation(const std::vector<PenStroke> &written,
+                                         const std::vector<PenStroke> &model) {
+    Sums sums;
+    for (std::size_t i = 0; i < written.size() && i < model.size(); ++i)
+        if (written[i].size() == model[i].size())
+            sums.add(written[i], model[i]);
+    if (sums.n <= 0)
+        return std::numeric_limits<double>::max();
+    const double cross = sums.mw - (sums.mx * sums.wx + sums.my * sums.wy) / sums.n;
+    const double spread = sums.mm - (sums.mx * sums.mx + sums.my * sums.my) / sums.n;
+    const double scale = spread > 0 && cross > 0 ? cross / spread : 0;
+    const PenPoint offset{(sums.wx - scale * sums.mx) / sums.n,
+                          (sums.wy - scale * sums.my) / sums.n};
+    double deviation = 0;
+    for (std::size_t i = 0; i < written.size() && i < model.size(); ++i)
+        if (written[i].size() == model[i].size())
+            for (std::size_t p = 0; p < written[i].size(); ++p)
+                deviation += distance(written[i][p], {scale * model[i][p].x + offset.x,
+                                                      scale * model[i][p].y + offset.y});
+    return deviation / sums.n;
+}
+
+bool StrokeJudge::looksLikeRival(const PenStroke &last, std::size_t lastForm) const {
+    if (rivals_.empty())
+        return false;
+    std::vector<PenStroke> written = acceptedWritten_;
+    written.push_back(last);
+    // Laid out as the model, unless every stroke was written in the other form.
+    double own = arrangementDeviation(written, forms_[0].sampled);
+    if (forms_.size() > 1 && otherFormStrokes_ == acceptedCount_ && lastForm > 0)
+        own = std::min(own, arrangementDeviation(written, forms_[1].sampled));
+    return std::any_of(rivals_.begin(), rivals_.end(), [&](const std::vector<PenStroke> &rival) {
+        return arrangementDeviation(written, rival) < kRivalMargin * own;
+    });
 }
 
 void StrokeJudge::reset() {
@@ -196,6 +281,8 @@ void StrokeJudge::reset() {
     mistakesOnExpected_ = 0;
     accepted_ = {};
     acceptedCount_ = 0;
+    acceptedWritten_.clear();
+    otherFormStrokes_ = 0;
     firstScale_ = 0;
     nearMiss_ = false;
 }
@@ -254,40 +341,61 @@ StrokeMatch StrokeJudge::match(const PenStroke &written, int index, bool reverse
 }
 
 StrokeMatch StrokeJudge::matchPrepared(const Prepared &written, int index, bool reversed,
-                                       Place place) const {
+                                       Place place, std::size_t *bestVariant,
+                                       std::size_t *bestForm) const {
     StrokeMatch best;
     double bestCost = std::numeric_limits<double>::max();
-    for (std::size_t v = 0; v < written.variants.size(); ++v) {
-        StrokeMatch m = matchOne(written.variants[v], written.lengths[v], index, reversed, place);
-        const auto at = static_cast<std::size_t>(index);
-        if (!judgedAsDot(written.lengths[v], index)) {
-            // Backwards, the line turns the other way.
-            const double turning = reversed ? -written.turning[v] : written.turning[v];
-            const double turnedOff = std::abs(turning - modelTurning_[at]);
-            m.turning = turnedOff / kTurningTolerance;
-            // A loop more or less turns the line about a whole circle further; a crossing that
-            // turns it little is the brush's or the pen's, not a loop.
-            m.loops = written.loops[v] == modelLoops_[at] ? 0 : turnedOff / kLoopTurning;
+    const auto at = static_cast<std::size_t>(index);
+    // The model first: another form counts only for a stroke the model's does not fit, so a
+    // stroke written as the model has it is placed by the model.
+    for (std::size_t f = 0; f < forms_.size() && !(f > 0 && bestCost <= 1.0); ++f)
+        for (std::size_t v = 0; v < written.variants.size(); ++v) {
+            StrokeMatch m =
+                matchOne(written.variants[v], written.lengths[v], index, reversed, place, f);
+            if (!judgedAsDot(written.lengths[v], index, f)) {
+                // Backwards, the line turns the other way.
+                const double turning = reversed ? -written.turning[v] : written.turning[v];
+                const double turnedOff = std::abs(turning - forms_[f].turning[at]);
+                m.turning = turnedOff / kTurningTolerance;
+                // A loop more or less turns the line about a whole circle further; a crossing
+                // that turns it little is the brush's or the pen's, not a loop.
+                m.loops = written.loops[v] == forms_[f].loops[at] ? 0 : turnedOff / kLoopTurning;
+            }
+            if (m.cost() < bestCost) {
+                bestCost = m.cost();
+                best = m;
+                if (bestForm)
+                    *bestForm = f;
+            }
         }
-        if (m.cost() < bestCost) {
-            bestCost = m.cost();
-            best = m;
+    if (bestVariant && bestForm) {
+        // The written line that joins the frame: the one nearest the form in place and shape
+        // (with or without a flick).
+        double nearest = std::numeric_limits<double>::max();
+        for (std::size_t v = 0; v < written.variants.size(); ++v) {
+            const double cost =
+                matchOne(written.variants[v], written.lengths[v], index, reversed, place, *bestForm)
+                    .cost();
+            if (cost < nearest) {
+                nearest = cost;
+                *bestVariant = v;
+            }
         }
     }
     return best;
 }
 
-bool StrokeJudge::judgedAsDot(double writtenLength, int index) const {
-    const double modelLength = modelLength_[static_cast<std::size_t>(index)];
+bool StrokeJudge::judgedAsDot(double writtenLength, int index, std::size_t form) const {
+    const double modelLength = forms_[form].length[static_cast<std::size_t>(index)];
     return modelLength < kDotLength * size_ ||
            (modelLength < kTappedStrokeLength * size_ && writtenLength < kTapLength * size_);
 }
 
 StrokeJudge::Frame StrokeJudge::frameFor(const PenStroke &w, double writtenLength, int index,
-                                         Place place) const {
+                                         Place place, std::size_t form) const {
     const auto at = static_cast<std::size_t>(index);
-    const double modelLength = modelLength_[at];
-    const bool dot = judgedAsDot(writtenLength, index);
+    const double modelLength = forms_[form].length[at];
+    const bool dot = judgedAsDot(writtenLength, index, form);
     // The stroke's own length over the model's: a dot tells nothing of the size.
     const double own = dot || modelLength <= 0 ? 0 : writtenLength / modelLength;
     Frame frame;
@@ -298,7 +406,7 @@ StrokeJudge::Frame StrokeJudge::frameFor(const PenStroke &w, double writtenLengt
     }
     if (place == Place::InArea) {
         frame.scale = std::clamp(own > 0 ? own : 1.0, kMinHandScale, kMaxHandScale);
-        const PenPoint wc = centre(w), mc = centre(modelSampled_[at]);
+        const PenPoint wc = centre(w), mc = centre(forms_[form].sampled[at]);
         frame.offset = {wc.x - frame.scale * mc.x, wc.y - frame.scale * mc.y};
         frame.tolerance = kFirstPlaceSlack;
         return frame;
@@ -328,7 +436,7 @@ StrokeJudge::Frame StrokeJudge::frameFor(const PenStroke &w, double writtenLengt
 JudgeFrame StrokeJudge::frame() const {
     if (acceptedCount_ == 0 || accepted_.n <= 0)
         return {};
-    const Frame learnt = frameFor(PenStroke{}, 0, 0, Place::Learnt);
+    const Frame learnt = frameFor(PenStroke{}, 0, 0, Place::Learnt, 0);
     return {learnt.scale, learnt.offset};
 }
 
@@ -342,17 +450,17 @@ bool StrokeJudge::writesAwayFromModel() const {
 }
 
 StrokeMatch StrokeJudge::matchOne(const PenStroke &sampled, double writtenLength, int index,
-                                  bool reversed, Place place) const {
+                                  bool reversed, Place place, std::size_t form) const {
     const auto at = static_cast<std::size_t>(index);
     PenStroke w = sampled;
     if (reversed)
         std::reverse(w.begin(), w.end());
-    const PenStroke &m = modelSampled_[at];
-    const double modelLength = modelLength_[at];
-    const bool dot = judgedAsDot(writtenLength, index);
+    const PenStroke &m = forms_[form].sampled[at];
+    const double modelLength = forms_[form].length[at];
+    const bool dot = judgedAsDot(writtenLength, index, form);
     const PenPoint wc = centre(w);
     const PenPoint mc = centre(m);
-    const Frame frame = frameFor(w, writtenLength, index, place);
+    const Frame frame = frameFor(w, writtenLength, index, place, form);
     const double scale = frame.scale;
 
     StrokeMatch result;
@@ -419,8 +527,13 @@ Verdict StrokeJudge::judge(const PenStroke &written) {
     const bool first = acceptedCount_ == 0;
     const Place place = first ? Place::InArea : Place::Learnt;
     const Prepared prepared = prepare(written);
-    const StrokeMatch forwardMatch = matchPrepared(prepared, k, false, place);
+    std::size_t best = 0, bestForm = 0;
+    const StrokeMatch forwardMatch = matchPrepared(prepared, k, false, place, &best, &bestForm);
     const double forward = forwardMatch.cost();
+    // Written from its end, the expected stroke may still fit better than any other: then it is
+    // that stroke reversed, not another stroke.
+    const double backward = matchPrepared(prepared, k, true, place).cost();
+    const double eitherWay = std::min(forward, backward);
 
     // The stroke that fits best of the others: a later one is a wrong order, an earlier one a
     // stroke written again. Before any stroke is accepted the place is free, so form alone
@@ -439,14 +552,14 @@ Verdict StrokeJudge::judge(const PenStroke &written) {
         }
     }
     bool otherFits = other >= 0 && otherCost <= 1.0;
-    bool clearlyOther =
-        otherFits && (first ? !matchPrepared(prepared, k, false, Place::AsModel).fits()
-                            : otherCost < kOrderMargin * forward);
+    bool clearlyOther = otherFits && otherCost < kOrderMargin * backward &&
+                        (first ? !matchPrepared(prepared, k, false, Place::AsModel).fits()
+                               : otherCost < kOrderMargin * forward);
     if (first && !clearlyOther) {
         // Anywhere in the square, a later stroke whose form fits clearly better.
         for (int j = k + 1; j < strokeCount(); ++j) {
             const double cost = matchPrepared(prepared, j, false, Place::InArea).cost();
-            if (cost <= 1.0 && cost < kOrderMargin * forward) {
+            if (cost <= 1.0 && cost < kOrderMargin * eitherWay) {
                 clearlyOther = true;
                 otherFits = true;
                 if (other < 0 || cost < otherCost)
@@ -458,9 +571,12 @@ Verdict StrokeJudge::judge(const PenStroke &written) {
     if (clearlyOther) {
         verdict.kind = other > k ? VerdictKind::Order : VerdictKind::Miss;
         verdict.looksLike = other > k ? other + 1 : 0;
+    } else if (forward <= 1.0 && backward < kOrderMargin * forward) {
+        // Fits either way, clearly better from its end (す's looped stroke).
+        verdict.kind = VerdictKind::Reversed;
     } else if (forward <= 1.0) {
         verdict.kind = VerdictKind::Right;
-    } else if (matchPrepared(prepared, k, true, place).fits()) {
+    } else if (backward <= 1.0) {
         verdict.kind = VerdictKind::Reversed;
     } else if (otherFits && other > k) {
         verdict.kind = VerdictKind::Order;
@@ -468,6 +584,11 @@ Verdict StrokeJudge::judge(const PenStroke &written) {
     } else {
         verdict.kind = VerdictKind::Miss;
     }
+    // Each stroke right, yet together clearly another character of the chart. The written line
+    // that fitted (with or without a flick) is the one that counts.
+    if (verdict.kind == VerdictKind::Right && expected_ == strokeCount() &&
+        looksLikeRival(prepared.variants[best], bestForm))
+        verdict.kind = VerdictKind::Miss;
     // After a near miss the child goes on as if the stroke were written: no wrong order.
     if (verdict.kind == VerdictKind::Order && nearMiss_) {
         verdict.kind = VerdictKind::Miss;
@@ -476,7 +597,7 @@ Verdict StrokeJudge::judge(const PenStroke &written) {
     if (verdict.kind == VerdictKind::Miss) {
         const StrokeMatch &f = forwardMatch;
         const auto failsMost = [&f](double term) { return term > 1.0 && term >= f.cost() - 1e-9; };
-        const double modelLength = modelLength_[static_cast<std::size_t>(k)];
+        const double modelLength = forms_[bestForm].length[static_cast<std::size_t>(k)];
         if (failsMost(f.length) && prepared.lengths[0] < modelLength)
             verdict.hint = VerdictHint::Bigger;
         else if (failsMost(f.position))
@@ -484,23 +605,16 @@ Verdict StrokeJudge::judge(const PenStroke &written) {
     }
 
     if (verdict.kind == VerdictKind::Right) {
-        // The form that fitted (with or without a flick) joins the frame.
-        std::size_t best = 0;
-        double bestCost = std::numeric_limits<double>::max();
-        for (std::size_t v = 0; v < prepared.variants.size(); ++v) {
-            const double cost =
-                matchOne(prepared.variants[v], prepared.lengths[v], k, false, place).cost();
-            if (cost < bestCost) {
-                bestCost = cost;
-                best = v;
-            }
-        }
+        // The written line and the model's form that fitted join the frame.
         const auto at = static_cast<std::size_t>(k);
+        const Form &form = forms_[bestForm];
         if (first)
-            firstScale_ = judgedAsDot(prepared.lengths[best], k) || modelLength_[at] <= 0
+            firstScale_ = judgedAsDot(prepared.lengths[best], k, bestForm) || form.length[at] <= 0
                               ? 0
-                              : prepared.lengths[best] / modelLength_[at];
-        accepted_.add(prepared.variants[best], modelSampled_[at]);
+                              : prepared.lengths[best] / form.length[at];
+        accepted_.add(prepared.variants[best], form.sampled[at]);
+        acceptedWritten_.push_back(prepared.variants[best]);
+        otherFormStrokes_ += bestForm > 0 ? 1 : 0;
         ++acceptedCount_;
         ++expected_;
         mistakesOnExpected_ = 0;

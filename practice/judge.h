@@ -78,6 +78,19 @@ public:
     // The square the child writes in (canvas twips): the first stroke may go anywhere the whole
     // character still fits in it. Without it, the model's box with a margin of 15 % of its size.
     void setArea(PenPoint topLeft, PenPoint bottomRight);
+    // Another way of writing this character with as many strokes (the block-print kana for a
+    // semi-cursive one): laid onto the model's box, each stroke may also follow it. Another
+    // stroke count leaves only the model.
+    void setOtherForm(const std::vector<PenStroke> &form);
+    // Other characters the child might write instead (the chart's others, canvas twips); those
+    // with as many strokes as this one are kept. A character whose strokes, taken together, are
+    // laid out clearly more like one of them than like this one is that other character: its
+    // last stroke is refused.
+    void setRivals(const std::vector<std::vector<PenStroke>> &rivals);
+    // How far the strokes accepted so far and `last`, all laid together onto `model` (same
+    // count, resampled alike) by one scale and shift, lie from it on average (written twips).
+    static double arrangementDeviation(const std::vector<PenStroke> &written,
+                                       const std::vector<PenStroke> &model);
 
     // The verdict on `written` (at least one point, canvas twips); advances on Right.
     Verdict judge(const PenStroke &written);
@@ -115,8 +128,17 @@ private:
         double tolerance = 0;
     };
     // A model dot, or a short stroke written as a tap or a dab.
-    bool judgedAsDot(double writtenLength, int index) const;
-    Frame frameFor(const PenStroke &w, double writtenLength, int index, Place place) const;
+    // A form of the character: the model, or another way of writing it laid onto the model.
+    struct Form {
+        std::vector<PenStroke> sampled; // resampled strokes
+        std::vector<double> length;
+        std::vector<double> turning;
+        std::vector<int> loops;
+    };
+    Form formOf(const std::vector<PenStroke> &strokes) const;
+    bool judgedAsDot(double writtenLength, int index, std::size_t form) const;
+    Frame frameFor(const PenStroke &w, double writtenLength, int index, Place place,
+                   std::size_t form) const;
 
     // The line at even points, smoothed over a small share of the size.
     PenStroke smoothed(const PenStroke &line) const;
@@ -128,19 +150,20 @@ private:
         std::vector<double> turning;
     };
     Prepared prepare(const PenStroke &written) const;
-    StrokeMatch matchPrepared(const Prepared &written, int index, bool reversed, Place place) const;
+    // The best match over the forms and the written line's variants; which ones, when asked.
+    StrokeMatch matchPrepared(const Prepared &written, int index, bool reversed, Place place,
+                              std::size_t *bestVariant = nullptr,
+                              std::size_t *bestForm = nullptr) const;
     StrokeMatch matchOne(const PenStroke &sampled, double length, int index, bool reversed,
-                         Place place) const;
+                         Place place, std::size_t form) const;
 
     std::vector<PenStroke> model_;
-    std::vector<PenStroke> modelSampled_;
-    std::vector<double> modelLength_;
+    // The model first, then another form given by setOtherForm.
+    std::vector<Form> forms_;
     double size_ = 0;
     int expected_ = 1;
     int mistakes_ = 0;
     int mistakesOnExpected_ = 0;
-    std::vector<double> modelTurning_;
-    std::vector<int> modelLoops_;
     // Sums over the resampled points of the accepted strokes, written (w) and model (m), for the
     // least-squares frame written = scale * model + offset.
     struct Sums {
@@ -149,6 +172,15 @@ private:
     };
     Sums accepted_;
     int acceptedCount_ = 0;
+    // The accepted strokes as they were matched (smoothed, resampled), in order.
+    std::vector<PenStroke> acceptedWritten_;
+    // Resampled strokes of the other characters with as many strokes.
+    std::vector<std::vector<PenStroke>> rivals_;
+    // Accepted strokes that fitted the other form rather than the model.
+    int otherFormStrokes_ = 0;
+    // True when the strokes written, `last` the final one (fitting form `lastForm`), are laid out
+    // clearly more like a rival.
+    bool looksLikeRival(const PenStroke &last, std::size_t lastForm) const;
     double firstScale_ = 0; // the first stroke's length over the model's; 0 for a dot
     PenPoint areaTopLeft_;
     PenPoint areaBottomRight_;

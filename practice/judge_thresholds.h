@@ -89,6 +89,11 @@ inline constexpr double kFlickTurn = 1.0;
 // cost is below this share of the expected stroke's cost.
 inline constexpr double kOrderMargin = 0.7;
 
+// A whole character is another one of the chart with as many strokes when its strokes, laid
+// together onto that character by one scale and shift, lie on average less than this share of
+// their distance from the expected character's (し for く, つ for て).
+inline constexpr double kRivalMargin = 0.7;
+
 // A hand whose learnt frame puts the model's centre this share of the character away, or scales
 // it by more than this share, writes somewhere else than the pale model: its right strokes are
 // redrawn where it writes. Within these a traced stroke is redrawn on the model.

@@ -296,6 +296,13 @@ bool PracticeWindow::setCharacter(const QString &character) {
         // The child may write the character anywhere on the chart's canvas.
         const AnimatorProfile &canvas = *session_.profile().animator;
         judge_->setArea({0, 0}, {double(canvas.width), double(canvas.height)});
+        judge_->setRivals(chartModels());
+        // A semi-cursive kana written as the block-print chart has it is the same character.
+        if (chart_ == ChartId::GyoshoHiragana) {
+            ChartSession blockPrint(profileOf(ChartId::Hiragana), workDir_, dataDir_);
+            if (blockPrint.click(utf8).ok)
+                judge_->setOtherForm(modelStrokes(blockPrint.table()));
+        }
     }
     startOver();
     if (!judge_) {
@@ -306,6 +313,18 @@ bool PracticeWindow::setCharacter(const QString &character) {
         return false;
     }
     return true;
+}
+
+const std::vector<std::vector<PenStroke>> &PracticeWindow::chartModels() {
+    if (!chartModels_) {
+        // A session of its own, so the practised character's table stays loaded.
+        ChartSession loader(profileOf(chart_), workDir_, dataDir_);
+        chartModels_.emplace();
+        for (const CharButton &button : chartButtons(chart_))
+            if (loader.click(button.caption).ok)
+                chartModels_->push_back(modelStrokes(loader.table()));
+    }
+    return *chartModels_;
 }
 
 void PracticeWindow::stopShowing() {

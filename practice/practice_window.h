@@ -117,12 +117,16 @@ private:
     void printSheet();
     void setMessage(const QString &text);
     QColor strokeColour(int index) const;
+    // Model strokes of every character of the chart, loaded once: the judge refuses one of them
+    // written instead of the character practised.
+    const std::vector<std::vector<PenStroke>> &chartModels();
 
     ChartId chart_;
     std::filesystem::path workDir_;
     std::filesystem::path dataDir_;
     ChartSession session_;
     std::optional<StrokeJudge> judge_;
+    std::optional<std::vector<std::vector<PenStroke>>> chartModels_;
     QString character_;
     Phase phase_ = Phase::Writing;
     WritingArea *area_ = nullptr;

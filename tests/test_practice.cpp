@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -808,5 +810,154 @@ TEST(StrokeJudge, ARefusalSaysWhatToChangeWhenItCanTell) {
         const Verdict v = judge.judge(handWritten(c.written));
         EXPECT_EQ(v.kind, VerdictKind::Miss);
         EXPECT_EQ(v.hint, c.hint);
+    }
+}
+
+namespace {
+
+// The strokes of `from` laid over `to`'s strokes point for point, a share `t` of the way: 0 is
+// `from`, 1 is `to`. Both have as many strokes.
+std::vector<PenStroke> blended(const std::vector<PenStroke> &from, const std::vector<PenStroke> &to,
+                               double t) {
+    std::vector<PenStroke> out;
+    for (std::size_t k = 0; k < from.size(); ++k) {
+        const PenStroke a = resampleEvenly(from[k], 60), b = resampleEvenly(to[k], 60);
+        out.emplace_back();
+        for (std::size_t i = 0; i < a.size(); ++i)
+            out.back().push_back({a[i].x + t * (b[i].x - a[i].x), a[i].y + t * (b[i].y - a[i].y)});
+    }
+    return out;
+}
+
+// Strokes laid onto the box of `model`: the same centre and the same larger side.
+std::vector<PenStroke> laidOnto(const std::vector<PenStroke> &strokes,
+                                const std::vector<PenStroke> &model) {
+    const auto box = [](const std::vector<PenStroke> &s) {
+        double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+        for (const PenStroke &stroke : s)
+            for (const PenPoint &p : stroke)
+                minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x),
+                maxY = std::max(maxY, p.y);
+        return std::array<double, 4>{minX, minY, maxX, maxY};
+    };
+    const auto from = box(strokes), to = box(model);
+    const double scale =
+        std::max(to[2] - to[0], to[3] - to[1]) / std::max(from[2] - from[0], from[3] - from[1]);
+    std::vector<PenStroke> out;
+    for (const PenStroke &stroke : strokes) {
+        out.emplace_back();
+        for (const PenPoint &p : stroke)
+            out.back().push_back({(to[0] + to[2]) / 2 + (p.x - (from[0] + from[2]) / 2) * scale,
+                                  (to[1] + to[3]) / 2 + (p.y - (from[1] + from[3]) / 2) * scale});
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(StrokeJudge, AnotherCharacterOfTheChartWrittenWholeIsRefused) {
+    // し for く and つ for て pass stroke by stroke (the form is judged loosely), so the judge
+    // that knows the chart's other characters compares the whole: written halfway between the
+    // two (a third of the way for て and つ) it is still the expected one; three quarters of the
+    // way it is the other.
+    struct OtherCase {
+        const char *expected;
+        const char *other;
+        double towardsOther;
+        bool accepted;
+    };
+    const OtherCase cases[] = {
+        {"く", "し", 0.0, true},  {"く", "し", 0.5, true},  {"く", "し", 0.75, false},
+        {"く", "し", 1.0, false}, {"て", "つ", 0.35, true}, {"て", "つ", 1.0, false},
+        {"つ", "て", 1.0, false}, {"し", "く", 0.45, true}, {"し", "く", 1.0, false},
+    };
+    std::vector<std::vector<PenStroke>> chart;
+    for (const char *c : {"く", "し", "て", "つ", "ろ", "る"})
+        chart.push_back(modelOf(ScreenId::Hiragana, c));
+    for (const OtherCase &c : cases) {
+        SCOPED_TRACE(std::string(c.expected) + ", written " + std::to_string(c.towardsOther) +
+                     " of the way to " + c.other);
+        const std::vector<PenStroke> model = modelOf(ScreenId::Hiragana, c.expected);
+        std::vector<PenStroke> written;
+        for (const PenStroke &s :
+             blended(model, modelOf(ScreenId::Hiragana, c.other), c.towardsOther))
+            written.push_back(handWritten(s));
+        // Without the chart's other characters each stroke fits.
+        StrokeJudge alone(model);
+        EXPECT_EQ(verdictsOf(alone, written), allRight(model.size()));
+        StrokeJudge judge(model);
+        judge.setRivals(chart);
+        std::vector<std::string> expected = allRight(model.size());
+        if (!c.accepted)
+            expected.back() = "miss " + std::to_string(model.size());
+        EXPECT_EQ(verdictsOf(judge, written), expected);
+    }
+}
+
+TEST(StrokeJudge, ASemiCursiveKanaMayBeWrittenAsTheBlockPrintChartHasIt) {
+    const std::vector<PenStroke> semiRu = modelOf(ScreenId::GyoshoHiragana, "る");
+    const std::vector<PenStroke> blockRu = modelOf(ScreenId::Hiragana, "る");
+    ASSERT_EQ(semiRu.size(), blockRu.size());
+    const AnimatorProfile &canvas = *screenProfile(ScreenId::GyoshoHiragana).animator;
+    const auto judgeOfRu = [&](bool withBlockPrint) {
+        StrokeJudge judge(semiRu);
+        judge.setArea({0, 0}, {double(canvas.width), double(canvas.height)});
+        judge.setRivals({modelOf(ScreenId::GyoshoHiragana, "ろ")});
+        if (withBlockPrint)
+            judge.setOtherForm(blockRu);
+        return judge;
+    };
+    const auto written = [&](const char *blockPrint) {
+        std::vector<PenStroke> out;
+        for (const PenStroke &s : laidOnto(modelOf(ScreenId::Hiragana, blockPrint), semiRu))
+            out.push_back(handWritten(s));
+        return out;
+    };
+    struct FormCase {
+        const char *name;
+        bool withBlockPrint;
+        std::vector<PenStroke> strokes;
+        std::vector<std::string> verdicts;
+    };
+    const FormCase cases[] = {
+        {"block-print る, judged against the brush alone", false, written("る"), {"miss 1"}},
+        {"block-print る", true, written("る"), {"ok 1"}},
+        {"block-print ろ", true, written("ろ"), {"miss 1"}},
+        {"the brush's る", true, {handWritten(semiRu[0])}, {"ok 1"}},
+        {"the brush's る from its end",
+         true,
+         {handWritten(PenStroke(semiRu[0].rbegin(), semiRu[0].rend()))},
+         {"reversed 1"}},
+    };
+    for (const FormCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        StrokeJudge judge = judgeOfRu(c.withBlockPrint);
+        EXPECT_EQ(verdictsOf(judge, c.strokes), c.verdicts);
+    }
+}
+
+TEST(StrokeJudge, AStrokeThatFitsBothWaysIsReversedWhenItFitsClearlyBetterFromItsEnd) {
+    // Semi-cursive strokes that curl round so far that, written from the end, they still fit
+    // the model forward: they fit it clearly better backwards.
+    struct BothWaysCase {
+        const char *character;
+        std::size_t stroke; // 0-based
+    };
+    const BothWaysCase cases[] = {{"す", 1}, {"ゆ", 0}};
+    for (const BothWaysCase &c : cases) {
+        SCOPED_TRACE(std::string(c.character) + " stroke " + std::to_string(c.stroke + 1));
+        const std::vector<PenStroke> model = modelOf(ScreenId::GyoshoHiragana, c.character);
+        ASSERT_GT(model.size(), c.stroke);
+        StrokeJudge judge(model);
+        std::vector<PenStroke> written;
+        for (std::size_t k = 0; k < c.stroke; ++k)
+            written.push_back(handWritten(model[k]));
+        const PenStroke &s = model[c.stroke];
+        written.push_back(handWritten(PenStroke(s.rbegin(), s.rend())));
+        written.push_back(handWritten(s));
+        std::vector<std::string> expected = allRight(c.stroke);
+        expected.push_back("reversed " + std::to_string(c.stroke + 1));
+        expected.push_back("ok " + std::to_string(c.stroke + 1));
+        EXPECT_EQ(verdictsOf(judge, written), expected);
     }
 }

@@ -7,7 +7,9 @@
 #include "practice/praise.h"
 #include "practice/writing_area.h"
 #include "screens/chart_layout.h"
+#include "screens/chart_session.h"
 #include "screens/chart_screen.h"
+#include "screens/screen_profile.h"
 #include "sheets/sheet_print.h"
 
 #include "ui_test_support.h"
@@ -365,6 +367,33 @@ TEST_F(PracticeTest, ARefusalThatShowsWhatToChangeSaysItInPlainWords) {
     EXPECT_EQ(window->message(), QStringLiteral("もっと おおきく"));
     EXPECT_EQ(area->rightStrokes(), 0);
     EXPECT_EQ(window->judge()->mistakes(), 1);
+}
+
+TEST_F(PracticeTest, AnotherCharacterOfTheChartWrittenInsteadIsRefused) {
+    // し written on く: its one stroke passes alone, but the window's judge knows the chart's
+    // other characters, and the whole is clearly し.
+    namespace fs = std::filesystem;
+    for (const char *c : {"く.mem", "し.mem"})
+        fs::copy_file(fs::u8path(std::string(FUDEMARU_TEST_DATA "/practice/DATA/") + c),
+                      dir.path() / "DATA" / fs::u8path(c));
+    ChartSession shi(screenProfile(ScreenId::Hiragana), dir.path());
+    ASSERT_TRUE(shi.click("し").ok);
+    const std::vector<PenStroke> written = modelStrokes(shi.table());
+    struct Case {
+        const char *name;
+        const char *character;
+        int rightStrokes;
+    };
+    const Case cases[] = {{"し written on く", "く", 0}, {"し written on し", "し", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PracticeWindow *window = practise(ChartId::Hiragana, c.character);
+        ASSERT_NE(window, nullptr);
+        WritingArea *area = window->area();
+        write(area, Device::Mouse, alongStroke(area, written[0]));
+        EXPECT_EQ(area->rightStrokes(), c.rightStrokes);
+        EXPECT_EQ(window->judge()->mistakes(), 1 - c.rightStrokes);
+    }
 }
 
 TEST_F(PracticeTest, HanamaruThenTheReadingAndThePraise) {

@@ -82,6 +82,19 @@ int main(int argc, char **argv) {
     judge.setArea({0, 0}, {double(profile->animator->width), double(profile->animator->height)});
     if (judge.strokeCount() == 0)
         return fail("the stroke file of " + character + " has no strokes");
+    // The chart's other characters, as the practice window knows them: one written instead of
+    // this one is refused. A stroke file that will not load is left out.
+    std::vector<std::vector<PenStroke>> others;
+    for (const CharButton &button : buttons)
+        if (button.caption != character && session.click(button.caption).ok)
+            others.push_back(modelStrokes(session.table()));
+    judge.setRivals(others);
+    // A semi-cursive kana written as the block-print chart has it is the same character.
+    if (profile->id == ScreenId::GyoshoHiragana) {
+        ChartSession blockPrint(screenProfile(ScreenId::Hiragana), "");
+        if (blockPrint.click(character).ok)
+            judge.setOtherForm(modelStrokes(blockPrint.table()));
+    }
 
     std::string line;
     int lineNumber = 0;
