@@ -298,11 +298,11 @@ bool PracticeWindow::setCharacter(const QString &character) {
         judge_->setArea({0, 0}, {double(canvas.width), double(canvas.height)});
         judge_->setRivals(chartModels());
         // A semi-cursive kana written as the block-print chart has it is the same character.
-        if (chart_ == ChartId::GyoshoHiragana) {
-            ChartSession blockPrint(profileOf(ChartId::Hiragana), workDir_, dataDir_);
-            if (blockPrint.click(utf8).ok)
-                judge_->setOtherForm(modelStrokes(blockPrint.table()));
-        }
+        StrokeTable blockPrint(profileOf(ChartId::Hiragana).family);
+        if (chart_ == ChartId::GyoshoHiragana &&
+            ChartSession(profileOf(ChartId::Hiragana), workDir_, dataDir_)
+                .loadTable(utf8, blockPrint))
+            judge_->setOtherForm(modelStrokes(blockPrint));
     }
     startOver();
     if (!judge_) {
@@ -317,12 +317,11 @@ bool PracticeWindow::setCharacter(const QString &character) {
 
 const std::vector<std::vector<PenStroke>> &PracticeWindow::chartModels() {
     if (!chartModels_) {
-        // A session of its own, so the practised character's table stays loaded.
-        ChartSession loader(profileOf(chart_), workDir_, dataDir_);
         chartModels_.emplace();
+        StrokeTable table(session_.profile().family);
         for (const CharButton &button : chartButtons(chart_))
-            if (loader.click(button.caption).ok)
-                chartModels_->push_back(modelStrokes(loader.table()));
+            if (session_.loadTable(button.caption, table))
+                chartModels_->push_back(modelStrokes(table));
     }
     return *chartModels_;
 }

@@ -29,6 +29,11 @@ std::string ChartSession::dataFilePath(std::string_view relative) const {
     return relativeOrUnder(dataDir_, std::string(relative));
 }
 
+bool ChartSession::loadTable(std::string_view character, StrokeTable &table) const {
+    PipelineResult ignored;
+    return loadCharacter(profile_, strokeFilePath(character), table, ignored);
+}
+
 PipelineResult ChartSession::click(std::string_view character) {
     PipelineResult result;
     result.calls.erase(CanvasId::Picture1);

@@ -26,6 +26,10 @@ public:
     // The click pipeline: erase, set the current character, load (and fit), animate, and the
     // spoken reading when sound is on.
     PipelineResult click(std::string_view character);
+    // Only the loading (and fitting) of a character's strokes into `table`, as click does it,
+    // leaving this session's own table and animation alone: for a judge that compares the
+    // chart's characters.
+    bool loadTable(std::string_view character, StrokeTable &table) const;
 
     const std::string &currentChar() const { return currentChar_; }
     const StrokeTable &table() const { return table_; }

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Runs the judge tool as a user would: written strokes on standard input, verdicts out.
+#include "practice/judge.h"
+#include "screens/chart_session.h"
+#include "screens/screen_profile.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +150,37 @@ TEST_F(JudgeTool, InputEndingEarlyIsUnfinishedAndACharacterOffTheChartIsABadArgu
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const Output out = runJudge(dir_.path(), c.args, c.input);
+        EXPECT_EQ(out.lines, c.lines);
+        EXPECT_EQ(out.status, c.status);
+    }
+}
+
+TEST_F(JudgeTool, AnotherCharacterOfTheChartIsRefusedAsThePracticeWindowDoes) {
+    // し's one stroke written on く fits alone; the tool knows the chart's other characters.
+    for (const char *c : {"く.mem", "し.mem"})
+        fs::copy_file(fs::u8path(std::string(FUDEMARU_TEST_DATA "/practice/DATA/") + c),
+                      dir_.path() / "DATA" / fs::u8path(c));
+    fudemaru::ChartSession session(fudemaru::screenProfile(fudemaru::ScreenId::Hiragana),
+                                   dir_.path());
+    ASSERT_TRUE(session.click("し").ok);
+    const std::vector<fudemaru::PenStroke> shi = fudemaru::modelStrokes(session.table());
+    ASSERT_EQ(shi.size(), 1u);
+    std::string line;
+    for (const fudemaru::PenPoint &p : shi[0])
+        line += std::to_string(static_cast<int>(p.x)) + " " +
+                std::to_string(static_cast<int>(p.y)) + " ";
+    line.back() = '\n';
+    const struct {
+        const char *args;
+        std::vector<std::string> lines;
+        int status;
+    } cases[] = {
+        {"hiragana く", {"miss 1", "unfinished 1"}, 1},
+        {"hiragana し", {"ok 1", "done 0"}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        const Output out = runJudge(dir_.path(), c.args, line);
         EXPECT_EQ(out.lines, c.lines);
         EXPECT_EQ(out.status, c.status);
     }

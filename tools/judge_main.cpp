@@ -85,16 +85,17 @@ int main(int argc, char **argv) {
     // The chart's other characters, as the practice window knows them: one written instead of
     // this one is refused. A stroke file that will not load is left out.
     std::vector<std::vector<PenStroke>> others;
+    StrokeTable table(profile->family);
     for (const CharButton &button : buttons)
-        if (button.caption != character && session.click(button.caption).ok)
-            others.push_back(modelStrokes(session.table()));
+        if (button.caption != character && session.loadTable(button.caption, table))
+            others.push_back(modelStrokes(table));
     judge.setRivals(others);
     // A semi-cursive kana written as the block-print chart has it is the same character.
-    if (profile->id == ScreenId::GyoshoHiragana) {
-        ChartSession blockPrint(screenProfile(ScreenId::Hiragana), "");
-        if (blockPrint.click(character).ok)
-            judge.setOtherForm(modelStrokes(blockPrint.table()));
-    }
+    const ScreenProfile &blockPrint = screenProfile(ScreenId::Hiragana);
+    StrokeTable blockPrintTable(blockPrint.family);
+    if (profile->id == ScreenId::GyoshoHiragana &&
+        ChartSession(blockPrint, "").loadTable(character, blockPrintTable))
+        judge.setOtherForm(modelStrokes(blockPrintTable));
 
     std::string line;
     int lineNumber = 0;
