@@ -65,7 +65,7 @@ inline constexpr int kPlacementRaster = 512;
 // Where a traced stroke must lie against KanjiVG's strokes laid onto the glyph, as shares of
 // the glyph's size (the longer side of its ink's box). KanjiVG's start, middle and end must each
 // lie within kMostStray of the traced stroke: the brush font draws tails, run-ons, proportions
-// and even a dot's place its own way (KanjiVG's ends lie up to 0.38 of the glyph from the
+// and even a dot's place its own way (KanjiVG's ends lie up to 0.43 of the glyph from the
 // brush's strokes in わ, く, ろ; む's dot sits 0.45 higher than KanjiVG's), so this catches a
 // stroke traced far from its place, and kMostOnOthers one traced onto a neighbour's ink.
 inline constexpr double kMostStray = 0.50;

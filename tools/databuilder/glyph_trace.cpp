@@ -13,6 +13,32 @@
 
 namespace fudemaru::databuild {
 
+namespace {
+
+// A guided stroke's match begins where the ink's centre line begins, which stops short of a knob
+// (a thick blob where the brush touches down and turns): the centre line of a blob is its middle,
+// not its top. The guide says where the brush touches down, so its part before the match, as far
+// as it lies on ink, goes before the match (pixels): the stroke is then drawn from there.
+Polyline withGuidedLead(const Polyline &match, const Polyline &guide, const Field &depth) {
+    if (match.empty() || guide.size() < 2)
+        return match;
+    const Polyline along = resample(guide, kSampleSpacing);
+    std::size_t joins = 0;
+    for (std::size_t k = 1; k < along.size(); ++k)
+        if (distance(along[k], match.front()) < distance(along[joins], match.front()))
+            joins = k;
+    // The lead runs back from where it joins the match while it stays on ink.
+    std::size_t first = joins;
+    while (first > 0 && depth.sample(along[first - 1].x, along[first - 1].y) > 0)
+        --first;
+    Polyline out(along.begin() + static_cast<std::ptrdiff_t>(first),
+                 along.begin() + static_cast<std::ptrdiff_t>(joins));
+    out.insert(out.end(), match.begin(), match.end());
+    return out;
+}
+
+} // namespace
+
 InkMask cleanGlyphInk(const InkMask &raw) {
     const double area = double(raw.width) * raw.height;
     return dropSpecks(fillDryStreaks(raw), static_cast<int>(0.0002 * area));
@@ -90,6 +116,8 @@ GlyphTrace traceGlyph(const TraceSetup &setup, MatchStrategy strategy) {
             brush.note = "the stroke runs mostly outside the ink";
         else if (match.meanDistance > 4 * trace.halfWidth)
             brush.note = kInkElsewhere;
+        else if (i < setup.guided.size() && setup.guided[i])
+            lines[i] = withGuidedLead(match.points, placed, depth);
         else
             lines[i] = match.points;
     }

@@ -15,8 +15,19 @@
 // main forms instead of reading DATA/: the glyph in grey, each traced stroke in a colour of its
 // own, KanjiVG's strokes laid onto the glyph as thin lines numbered at their starts; the
 // per-stroke check's findings go to standard output. For working on the tracer.
+//
+//   fudemaru-preview [--scale N] [--trace KANJIVG_FOLDER] --first-frames SCREEN CHAR OUT.png
+//
+// --first-frames (semi-cursive charts) writes a contact sheet of where each stroke begins, the
+// way a child sees it: one panel per stroke, in order, with the ink the animation has left when
+// that stroke sets off (black), the stroke's first tenth (red) and its first point ringed; a last
+// panel with the whole character and each stroke's last point ringed (blue) and numbered. The
+// brush font's glyph lies faintly beneath. The records come from DATA/ (or, with --trace, from a
+// fresh trace); each stroke's first and last point (twips) go to standard output.
 #include "base/atomic_file.h"
 #include "base/utf8.h"
+#include "strokes/stroke_file.h"
+#include "tools/databuilder/brush_fidelity.h"
 #include "screens/chart_session.h"
 #include "screens/screen_profile.h"
 #include "tools/databuilder/brush_font.h"
@@ -29,6 +40,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -76,10 +88,10 @@ void paint(const DrawingList &list, const AnimatorProfile &animator, QImage &ima
     }
 }
 
-// Each traced stroke in its own colour over the grey glyph, KanjiVG's lines numbered on top.
-int paintFreshTrace(const std::filesystem::path &kanjiVgFolder, const ScreenProfile &profile,
-                    const char *character, QImage &image) {
-    const AnimatorProfile &animator = *profile.animator;
+// Traces `character` afresh from the brush font and KanjiVG as the builder does, with the
+// builder's guides; false (the reason on standard error) when it cannot.
+bool traceAfresh(const std::filesystem::path &kanjiVgFolder, const AnimatorProfile &animator,
+                 const char *character, databuild::TracedKana &traced) {
     const char32_t c = singleCodePoint(character);
     const databuild::BrushFont font(databuild::kBrushFontFile);
     const databuild::KanjiVgResult svg =
@@ -87,13 +99,13 @@ int paintFreshTrace(const std::filesystem::path &kanjiVgFolder, const ScreenProf
     if (!font.ok() || !svg.ok) {
         std::fprintf(stderr, "fudemaru-preview: %s\n",
                      (!font.ok() ? font.error() : svg.error).c_str());
-        return 1;
+        return false;
     }
     // The builder's guides, so that the picture shows what the data will hold.
     std::string table;
     if (!readWholeFile(databuild::kBrushGuidesFile, table)) {
         std::fprintf(stderr, "fudemaru-preview: cannot read %s\n", databuild::kBrushGuidesFile);
-        return 1;
+        return false;
     }
     const databuild::BrushGuides guides = databuild::parseBrushGuides(table);
     const databuild::KanaGuides kana =
@@ -101,14 +113,25 @@ int paintFreshTrace(const std::filesystem::path &kanjiVgFolder, const ScreenProf
     if (!guides.ok || !kana.error.empty()) {
         std::fprintf(stderr, "fudemaru-preview: %s: %s\n", databuild::kBrushGuidesFile,
                      (guides.ok ? kana.error : guides.error).c_str());
-        return 1;
+        return false;
     }
-    const databuild::TracedKana traced =
-        databuild::traceSemiCursive(svg.glyph, font, c, animator, kana.rows);
+    traced = databuild::traceSemiCursive(svg.glyph, font, c, animator, kana.rows);
     if (!traced.glyph.ok) {
         std::fprintf(stderr, "fudemaru-preview: %s\n", traced.glyph.error.c_str());
-        return 1;
+        return false;
     }
+    return true;
+}
+
+// Each traced stroke in its own colour over the grey glyph, KanjiVG's lines numbered on top.
+int paintFreshTrace(const std::filesystem::path &kanjiVgFolder, const ScreenProfile &profile,
+                    const char *character, QImage &image) {
+    const AnimatorProfile &animator = *profile.animator;
+    const char32_t c = singleCodePoint(character);
+    databuild::TracedKana traced;
+    if (!traceAfresh(kanjiVgFolder, animator, character, traced))
+        return 1;
+    const databuild::BrushFont font(databuild::kBrushFontFile);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
@@ -165,6 +188,156 @@ int paintFreshTrace(const std::filesystem::path &kanjiVgFolder, const ScreenProf
     return 0;
 }
 
+// Share of a stroke's length the first-frame panels draw of it.
+constexpr double kFirstPart = 0.10;
+
+// The records of each stroke: a kind-1 entry starts one, kind-2 entries extend it.
+std::vector<std::vector<StrokeRecord>> splitStrokes(const std::vector<StrokeRecord> &records) {
+    std::vector<std::vector<StrokeRecord>> strokes;
+    for (const StrokeRecord &r : records) {
+        if (r.kind == 1)
+            strokes.emplace_back();
+        if (!strokes.empty() && (r.kind == 1 || r.kind == 2))
+            strokes.back().push_back(r);
+    }
+    return strokes;
+}
+
+// The first `share` of a stroke's length, at least its touch and first segment.
+std::vector<StrokeRecord> firstPart(const std::vector<StrokeRecord> &stroke, double share) {
+    double length = 0;
+    for (const StrokeRecord &r : stroke)
+        length += std::hypot(double(r.x2 - r.x1), double(r.y2 - r.y1));
+    std::vector<StrokeRecord> part;
+    double drawn = 0;
+    for (const StrokeRecord &r : stroke) {
+        if (part.size() >= 2 && drawn >= share * length)
+            break;
+        part.push_back(r);
+        drawn += std::hypot(double(r.x2 - r.x1), double(r.y2 - r.y1));
+    }
+    return part;
+}
+
+// One panel: the glyph faint, then each layer's ink as the animator leaves it, in its colour.
+QImage firstFramePanel(const AnimatorProfile &animator, const QPainterPath &glyph, double scale,
+                       const std::vector<std::pair<std::vector<StrokeRecord>, QColor>> &layers) {
+    const int width = static_cast<int>(animator.width / kTwipsPerPixel * scale);
+    const int height = static_cast<int>(animator.height / kTwipsPerPixel * scale);
+    QImage panel(width, height, QImage::Format_RGB32);
+    panel.fill(QColor(0xf2, 0xe8, 0xd2));
+    QPainter painter(&panel);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.save();
+    painter.scale(scale / kTwipsPerPixel, scale / kTwipsPerPixel);
+    painter.fillPath(glyph, QColor(222, 212, 190));
+    painter.restore();
+    // The animator's own ink, seen in a frame one panel pixel to the raster pixel.
+    const int side = std::min(width, height);
+    const databuild::RasterFrame frame = databuild::centredSquare(animator.width, animator.height,
+                                                                  side);
+    const QPointF corner((width - side) / 2.0, (height - side) / 2.0);
+    for (const auto &[records, colour] : layers) {
+        if (records.empty())
+            continue;
+        const databuild::InkMask ink = databuild::animationInk(records, animator, frame);
+        for (int y = 0; y < ink.height; ++y)
+            for (int x = 0; x < ink.width; ++x)
+                if (ink.at(x, y))
+                    panel.setPixelColor(static_cast<int>(corner.x()) + x,
+                                        static_cast<int>(corner.y()) + y, colour);
+    }
+    return panel;
+}
+
+// A ring round a point (twips) of a panel, with a number beside it.
+void ringPoint(QImage &panel, double scale, QPointF twips, const QColor &colour, int number) {
+    QPainter painter(&panel);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QPointF at(twips.x() / kTwipsPerPixel * scale, twips.y() / kTwipsPerPixel * scale);
+    painter.setPen(QPen(colour, 2.0 * scale));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(at, 9.0 * scale, 9.0 * scale);
+    QFont font;
+    font.setPixelSize(static_cast<int>(14 * scale));
+    painter.setFont(font);
+    painter.drawText(at + QPointF(11 * scale, -9 * scale), QString::number(number));
+}
+
+// The contact sheet of where each stroke of `records` begins and, last, where each ends.
+int writeFirstFrames(const std::vector<StrokeRecord> &records, const AnimatorProfile &animator,
+                     const QPainterPath &glyph, double scale, const char *character,
+                     const char *out) {
+    const std::vector<std::vector<StrokeRecord>> strokes = splitStrokes(records);
+    if (strokes.empty()) {
+        std::fprintf(stderr, "fudemaru-preview: %s has no strokes\n", character);
+        return 1;
+    }
+    const QColor black(0, 0, 0), red(220, 30, 30), blue(30, 90, 220);
+    std::vector<QImage> panels;
+    std::vector<StrokeRecord> before;
+    for (std::size_t k = 0; k < strokes.size(); ++k) {
+        QImage panel = firstFramePanel(animator, glyph, scale,
+                                       {{before, black}, {firstPart(strokes[k], kFirstPart), red}});
+        const StrokeRecord &touch = strokes[k].front();
+        const StrokeRecord &last = strokes[k].back();
+        ringPoint(panel, scale, QPointF(touch.x1, touch.y1), red, static_cast<int>(k + 1));
+        std::printf("%s stroke %zu: first point (%d, %d), last point (%d, %d)\n", character, k + 1,
+                    touch.x1, touch.y1, last.x2, last.y2);
+        panels.push_back(panel);
+        before.insert(before.end(), strokes[k].begin(), strokes[k].end());
+    }
+    QImage whole = firstFramePanel(animator, glyph, scale, {{before, black}});
+    for (std::size_t k = 0; k < strokes.size(); ++k)
+        ringPoint(whole, scale, QPointF(strokes[k].back().x2, strokes[k].back().y2), blue,
+                  static_cast<int>(k + 1));
+    panels.push_back(whole);
+    const int gap = static_cast<int>(4 * scale);
+    QImage sheet(static_cast<int>(panels.size()) * (panels[0].width() + gap) - gap,
+                 panels[0].height(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (std::size_t k = 0; k < panels.size(); ++k)
+        painter.drawImage(static_cast<int>(k) * (panels[0].width() + gap), 0, panels[k]);
+    painter.end();
+    if (!sheet.save(QString::fromLocal8Bit(out))) {
+        std::fprintf(stderr, "fudemaru-preview: cannot write %s\n", out);
+        return 1;
+    }
+    return 0;
+}
+
+// First frames of the records in DATA/ or, with a KanjiVG folder, of a fresh trace.
+int firstFrames(const std::filesystem::path &kanjiVgFolder, const ScreenProfile &profile,
+                const char *character, double scale, const char *out) {
+    const AnimatorProfile &animator = *profile.animator;
+    std::vector<StrokeRecord> records;
+    if (!kanjiVgFolder.empty()) {
+        databuild::TracedKana traced;
+        if (!traceAfresh(kanjiVgFolder, animator, character, traced))
+            return 1;
+        records = traced.glyph.records;
+    } else {
+        StrokeTable table(profile.family);
+        const std::filesystem::path file =
+            std::filesystem::current_path() / utf8Path(profile.strokeFolder) /
+            utf8Path(std::string(character) + ".mem");
+        const StrokeLoadResult loaded = loadStrokeFile(file, table);
+        if (!loaded.ok) {
+            std::fprintf(stderr, "fudemaru-preview: %s\n", loaded.message.c_str());
+            return 1;
+        }
+        for (int k = 1; k <= table.lastIndex() && table[k].x1 != kEndMark; ++k)
+            records.push_back(table[k]);
+    }
+    // The glyph beneath is a help to the eye, not needed: without the font it is left out.
+    const databuild::BrushFont font(databuild::kBrushFontFile);
+    const QPainterPath glyph = font.ok() ? font.placedOutline(singleCodePoint(character),
+                                                              animator.width, animator.height)
+                                         : QPainterPath();
+    return writeFirstFrames(records, animator, glyph, scale, character, out);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -175,6 +348,7 @@ int main(int argc, char **argv) {
     int arg = 1;
     double scale = 1;
     bool besideGlyph = false;
+    bool firstFrameSheet = false;
     std::filesystem::path kanjiVgFolder;
     for (bool option = true; option && arg < argc;) {
         if (std::strcmp(argv[arg], "--scale") == 0 && arg + 1 < argc) {
@@ -186,13 +360,18 @@ int main(int argc, char **argv) {
         } else if (std::strcmp(argv[arg], "--beside-glyph") == 0) {
             besideGlyph = true;
             ++arg;
+        } else if (std::strcmp(argv[arg], "--first-frames") == 0) {
+            firstFrameSheet = true;
+            ++arg;
         } else {
             option = false;
         }
     }
-    if (argc - arg != 3 || scale <= 0) {
+    if (argc - arg != 3 || scale <= 0 || (firstFrameSheet && besideGlyph)) {
         std::fprintf(
             stderr, "usage: fudemaru-preview [--scale N] [--beside-glyph | --trace KANJIVG_FOLDER] "
+                    "SCREEN CHAR OUT.png\n"
+                    "       fudemaru-preview [--scale N] [--trace KANJIVG_FOLDER] --first-frames "
                     "SCREEN CHAR OUT.png\n");
         return 2;
     }
@@ -208,6 +387,14 @@ int main(int argc, char **argv) {
                  static_cast<int>(animator.height / kTwipsPerPixel * scale), QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     image.fill(paper);
+    if (firstFrameSheet) {
+        if (!semiCursive) {
+            std::fprintf(stderr,
+                         "fudemaru-preview: --first-frames is for the semi-cursive charts\n");
+            return 2;
+        }
+        return firstFrames(kanjiVgFolder, *profile, argv[arg + 1], scale, argv[arg + 2]);
+    }
     if (!kanjiVgFolder.empty()) {
         if (!semiCursive) {
             std::fprintf(stderr, "fudemaru-preview: --trace is for the semi-cursive charts\n");

@@ -553,6 +553,138 @@ TEST(BuiltData, SaWritesItsDiagonalFromTheTop) {
             << "stroke 2 rises after its start, to (" << r->x2 << ", " << r->y2 << ")";
 }
 
+// The records of each stroke of a kana: a kind-1 entry starts one.
+std::vector<std::vector<StrokeRecord>> recordsByStroke(const std::vector<StrokeRecord> &records) {
+    std::vector<std::vector<StrokeRecord>> strokes;
+    for (const StrokeRecord &r : records) {
+        if (r.kind == 1)
+            strokes.emplace_back();
+        if (!strokes.empty())
+            strokes.back().push_back(r);
+    }
+    return strokes;
+}
+
+// Whether the ring at the start of stroke `s` lies wholly inside a ring an earlier stroke left:
+// the child sees the stroke set off on ink that is already there, with nothing new under the pen.
+bool beginsUnderEarlierInk(const std::vector<std::vector<StrokeRecord>> &strokes, std::size_t s) {
+    const StrokeRecord &touch = strokes[s].front();
+    for (std::size_t e = 0; e < s; ++e)
+        for (const StrokeRecord &r : strokes[e])
+            if (std::hypot(double(r.x2 - touch.x1), double(r.y2 - touch.y1)) + touch.thickness <=
+                r.thickness)
+                return true;
+    return false;
+}
+
+// The strokes that set off under ink an earlier stroke left, "kana stroke N", over every kana.
+std::vector<std::string> strokesBeginningUnderEarlierInk(const std::vector<BuiltKana> &all) {
+    std::vector<std::string> found;
+    for (const BuiltKana &k : all) {
+        const std::vector<std::vector<StrokeRecord>> strokes = recordsByStroke(k.records);
+        for (std::size_t s = 1; s < strokes.size(); ++s)
+            if (beginsUnderEarlierInk(strokes, s))
+                found.push_back(k.kana + " stroke " + std::to_string(s + 1));
+    }
+    return found;
+}
+
+// No stroke sets off under an earlier stroke's ink unless the brush joins the two there, as a
+// teacher would accept. Once あ's vertical began at the crossing, under the loop the horizontal
+// runs on into. (A ring half as large again would also see は's old start at the crossing, but
+// takes in strokes that rightly begin on another: オ 3, ス 2, ロ 3, ね 2.)
+TEST(BuiltData, NoSemiCursiveStrokeBeginsUnderAnEarlierStrokesInk) {
+    const struct {
+        const char *stroke;
+        const char *why;
+    } joined[] = {
+        {"せ stroke 3", "the brush goes on from where the second stroke stops into the third"},
+        {"も stroke 3", "the brush writes both horizontals from the same place at their left"},
+    };
+    std::vector<std::string> accepted;
+    for (const auto &j : joined)
+        accepted.push_back(j.stroke);
+    std::vector<std::string> found = strokesBeginningUnderEarlierInk(builtKana());
+    std::sort(found.begin(), found.end());
+    std::sort(accepted.begin(), accepted.end());
+    EXPECT_EQ(found, accepted);
+    // The check sees the fault: a stroke moved so that it starts where an earlier one lies.
+    std::vector<BuiltKana> moved;
+    for (const BuiltKana &k : builtKana())
+        if (k.kana == "は") {
+            BuiltKana copy = k;
+            const std::vector<std::vector<StrokeRecord>> strokes = recordsByStroke(k.records);
+            StrokeRecord &touch = copy.records[strokes[0].size() + strokes[1].size()];
+            ASSERT_EQ(touch.kind, 1);
+            const StrokeRecord &onTwo = strokes[1][strokes[1].size() / 2];
+            touch.x1 = touch.x2 = onTwo.x2;
+            touch.y1 = touch.y2 = onTwo.y2;
+            touch.thickness = std::min(touch.thickness, onTwo.thickness);
+            moved.push_back(copy);
+        }
+    EXPECT_EQ(strokesBeginningUnderEarlierInk(moved), std::vector<std::string>{"は stroke 3"});
+}
+
+// The verticals of は and ま begin at the top of the knob the brush presses above the horizontal:
+// the first ring reaches the top of the glyph's ink there and no earlier ring covers it, and the
+// stroke never rises above its start. Once は's began at the crossing (the horizontal ran into the
+// knob) and ま's halfway down the diagonal, climbing it.
+TEST(BuiltData, HaAndMaBeginTheirVerticalsAtTheTopOfTheKnob) {
+    const struct {
+        const char *kana;
+        std::size_t stroke; // from 0
+    } cases[] = {{"は", 2}, {"ま", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kana);
+        const std::vector<BuiltKana> &all = builtKana();
+        const auto k = std::find_if(all.begin(), all.end(),
+                                    [&](const BuiltKana &b) { return b.kana == c.kana; });
+        ASSERT_NE(k, all.end());
+        const std::vector<std::vector<StrokeRecord>> strokes = recordsByStroke(k->records);
+        ASSERT_GT(strokes.size(), c.stroke);
+        const StrokeRecord &touch = strokes[c.stroke].front();
+        EXPECT_FALSE(beginsUnderEarlierInk(strokes, c.stroke));
+        // The top of the ink above the start, in the start's column.
+        const Point at = k->fineFrame.toPixels({double(touch.x1), double(touch.y1)});
+        const int x = static_cast<int>(at.x);
+        int top = static_cast<int>(at.y);
+        while (k->fineGlyph.at(x, top - 1))
+            --top;
+        const double topTwips = k->fineFrame.toTwips({at.x, double(top)}).y;
+        EXPECT_LE(touch.y1 - touch.thickness - topTwips, 60)
+            << "the first ring's top lies " << touch.y1 - touch.thickness - topTwips
+            << " twips below the ink's top";
+        for (const StrokeRecord &r : strokes[c.stroke])
+            EXPECT_GE(r.y2 + r.thickness, touch.y1 - touch.thickness)
+                << "rises above its start, to (" << r.x2 << ", " << r.y2 << ")";
+    }
+}
+
+// ま's second stroke goes on from the first stroke's ink down the thick diagonal to the left, as
+// the brush writes it in one movement: it begins at the first stroke's rings and its first part
+// runs down and to the left. Once it began halfway down the diagonal, and the vertical drew the
+// diagonal's upper half.
+TEST(BuiltData, MaWritesItsDiagonalFromTheEndOfTheFirstStroke) {
+    const std::vector<BuiltKana> &all = builtKana();
+    const auto ma =
+        std::find_if(all.begin(), all.end(), [](const BuiltKana &b) { return b.kana == "ま"; });
+    ASSERT_NE(ma, all.end());
+    const std::vector<std::vector<StrokeRecord>> strokes = recordsByStroke(ma->records);
+    ASSERT_EQ(strokes.size(), 3U);
+    const StrokeRecord &touch = strokes[1].front();
+    // The gap between its first ring and the nearest of the first stroke's: the width of a
+    // thin horizontal at most.
+    double gap = 1e9;
+    for (const StrokeRecord &r : strokes[0])
+        gap = std::min(gap, std::hypot(double(r.x2 - touch.x1), double(r.y2 - touch.y1)) -
+                                r.thickness - touch.thickness);
+    EXPECT_LE(gap, 150) << "stroke 2 begins at (" << touch.x1 << ", " << touch.y1
+                        << "), away from the first stroke's ink";
+    const StrokeRecord &later = strokes[1][strokes[1].size() / 5];
+    EXPECT_GT(later.y2, touch.y1 + 200) << later.x2 << ", " << later.y2;
+    EXPECT_LT(later.x2, touch.x1 - 200) << later.x2 << ", " << later.y2;
+}
+
 // Where each stroke's records begin, and the end of the records last.
 std::vector<std::size_t> strokeStarts(const std::vector<StrokeRecord> &records) {
     std::vector<std::size_t> starts;

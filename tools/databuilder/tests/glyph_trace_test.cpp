@@ -219,6 +219,78 @@ TEST(GlyphTrace, LeavesAStrokeTheInkDoesNotHaveUntraced) {
     }
 }
 
+TEST(GlyphTrace, AGuidedStrokeBeginsWhereItsGuideBegins) {
+    // Stroke 2 is a vertical the brush begins at its top, right of a bar; its guide runs down it
+    // from there. Whatever the ink hangs before that top is neither stroke's.
+    const Polyline vertical = line({190, 60}, {190, 216});
+    const Polyline guide = line({190, 56}, {190, 210});
+    struct Case {
+        const char *name;
+        InkMask ink;
+        Polyline bar;        // stroke 1
+        bool barCrossesKnob; // stroke 1 crosses the knob at the vertical's top
+    };
+    const Polyline barLeft = line({40, 120}, {150, 120});
+    const Polyline barAcross = line({60, 92}, {230, 92});
+    // The brush moving in the air from the bar's end up to the vertical's top.
+    InkMask hairline = band({barLeft, vertical}, 7);
+    const InkMask air = band({line({150, 120}, {188, 60})}, 1.5);
+    for (std::size_t i = 0; i < air.ink.size(); ++i)
+        hairline.ink[i] |= air.ink[i];
+    // A knob the brush presses at the top, which the bar crosses at its foot: the ink's centre
+    // line stops short of the knob's top.
+    InkMask knob = band({barAcross, vertical}, 7);
+    const InkMask blob = band({line({190, 74}, {190, 74.5})}, 18);
+    for (std::size_t i = 0; i < blob.ink.size(); ++i)
+        knob.ink[i] |= blob.ink[i];
+    // A lead-in the brush draws before it settles at the top, hanging off it up to the left.
+    const InkMask leadIn = band({barLeft, vertical, line({190, 60}, {166, 36})}, 3.5);
+    const InkMask body = band({barLeft, vertical}, 7);
+    InkMask stub = leadIn;
+    for (std::size_t i = 0; i < body.ink.size(); ++i)
+        stub.ink[i] |= body.ink[i];
+    const std::vector<Case> cases{
+        {"a hairline from the bar's end up to the top", hairline, barLeft, false},
+        {"a lead-in hanging off the top", stub, barLeft, false},
+        {"a knob at the top that the bar crosses", knob, barAcross, true},
+    };
+    for (const Case &c : cases) {
+        // KanjiVG's strokes, in its units; the registration lays them onto the ink.
+        std::vector<Polyline> kanjiVg;
+        for (const Polyline &l : {c.bar, vertical}) {
+            kanjiVg.emplace_back();
+            for (Point p : l)
+                kanjiVg.back().push_back(p * (1 / 2.4));
+        }
+        TraceSetup setup = setUpTrace(c.ink, kFrame, kanjiVg);
+        setup.fitted[1] = guide;
+        setup.guided = {false, true};
+        for (MatchStrategy strategy : {MatchStrategy::Nearness, MatchStrategy::Shape}) {
+            const GlyphTrace trace = traceGlyph(setup, strategy);
+            ASSERT_EQ(trace.strokes.size(), 2u);
+            const BrushStroke &s = trace.strokes[1];
+            ASSERT_TRUE(s.traced) << c.name << ": " << s.note;
+            // The first ring reaches the guide's start: the stroke is written from the top.
+            const Point first = pixels(s.centre.front());
+            EXPECT_LE(distance(first, guide.front()), radiusInPixels(s.radius.front()) + 3)
+                << c.name << ": begins at (" << first.x << ", " << first.y << ")";
+            // No part of it runs along what lies before the top.
+            for (Point p : s.centre)
+                EXPECT_GT(pixels(p).x, 178) << c.name << ": runs to (" << pixels(p).x << ", "
+                                            << pixels(p).y << ")";
+            if (!c.barCrossesKnob)
+                continue;
+            // The bar's rings stay below the knob's top, which is the vertical's.
+            const BrushStroke &bar = trace.strokes[0];
+            ASSERT_TRUE(bar.traced) << c.name << ": " << bar.note;
+            for (std::size_t k = 0; k < bar.centre.size(); ++k)
+                EXPECT_GT(pixels(bar.centre[k]).y - radiusInPixels(bar.radius[k]), 68)
+                    << c.name << ": stroke 1 reaches up to the knob's top at x "
+                    << pixels(bar.centre[k]).x;
+        }
+    }
+}
+
 TEST(HandOverRunOns, GivesAStrokeTheRunItWasWrittenIn) {
     // Stroke 1 is traced along a bar that runs on down to the right, where KanjiVG has stroke 2
     // as a line of its own; stroke 2 found no path of its own.
