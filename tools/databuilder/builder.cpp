@@ -287,8 +287,9 @@ std::string credits(const BuildInputs &inputs, const std::string &kanjidicEditio
            "Model typeface of the printed sheets ("
         << kModelFaceName.string() << ")\n"
         << "  Klee One Regular by Fontworks, Copyright 2020 The Klee Project Authors\n"
-           "  (https://github.com/fontworks-fonts/Klee), licensed under the SIL Open Font\n"
-           "  License, Version 1.1 (" << kModelFaceLicenceName
+           "  (https://github.com/fontworks-fonts/Klee), licensed under the\n"
+           "  SIL Open Font License, Version 1.1 ("
+        << kModelFaceLicenceName
         << ", https://openfontlicense.org) — the file\n"
            "  klee-one-japanese-400-normal.woff of the npm package @fontsource/klee-one "
         << facePackage << ",\n"
