@@ -8,6 +8,90 @@
 namespace fudemaru {
 namespace {
 
+
+struct GlyphHit {
+    PagePoint nearest; // the nearest point of the outline
+    double distance = 0;
+    bool inside = false;
+};
+
+struct ContourBox {
+    double left = 1e18, right = -1e18, top = 1e18, bottom = -1e18;
+};
+
+std::vector<ContourBox> contourBoxes(const std::vector<std::vector<PagePoint>> &glyph) {
+    std::vector<ContourBox> boxes(glyph.size());
+    for (std::size_t c = 0; c < glyph.size(); ++c)
+        for (const PagePoint &p : glyph[c]) {
+            boxes[c].left = std::min(boxes[c].left, p.x);
+            boxes[c].right = std::max(boxes[c].right, p.x);
+            boxes[c].top = std::min(boxes[c].top, p.y);
+            boxes[c].bottom = std::max(boxes[c].bottom, p.y);
+        }
+    return boxes;
+}
+
+// `boxes` are contourBoxes(glyph).
+GlyphHit nearestOnGlyph(PagePoint point, const std::vector<std::vector<PagePoint>> &glyph,
+                        const std::vector<ContourBox> &boxes) {
+    GlyphHit hit;
+    double nearest2 = 1e18; // squared: no square root in the loop
+    int winding = 0;
+    for (std::size_t c = 0; c < glyph.size(); ++c) {
+        const std::vector<PagePoint> &contour = glyph[c];
+        const ContourBox &box = boxes[c];
+        // A contour farther than the nearest edge so far, and not beside the point, can add
+        // nothing: skipped without looking at its edges.
+        const double outX = std::max({box.left - point.x, point.x - box.right, 0.0});
+        const double outY = std::max({box.top - point.y, point.y - box.bottom, 0.0});
+        if (outX * outX + outY * outY > nearest2 && (point.y < box.top || point.y >= box.bottom))
+            continue;
+        for (std::size_t i = 0; i < contour.size(); ++i) {
+            const PagePoint a = contour[i], b = contour[(i + 1) % contour.size()];
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            const double length2 = dx * dx + dy * dy;
+            const double t = length2 > 0 ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) /
+                                                          length2,
+                                                      0.0, 1.0)
+                                         : 0;
+            const PagePoint on{a.x + t * dx, a.y + t * dy};
+            const double d2 = (point.x - on.x) * (point.x - on.x) + (point.y - on.y) * (point.y - on.y);
+            if (d2 < nearest2) {
+                nearest2 = d2;
+                hit.nearest = on;
+            }
+            const double side = dx * (point.y - a.y) - (point.x - a.x) * dy;
+            if (a.y <= point.y && b.y > point.y && side > 0)
+                ++winding;
+            else if (a.y > point.y && b.y <= point.y && side < 0)
+                --winding;
+        }
+    }
+    hit.inside = winding != 0;
+    hit.distance = std::sqrt(nearest2);
+    return hit;
+}
+
+// A line x' = scale·x + offset fitted to pairs (x, x') by least squares; false when the x do not
+// spread.
+bool fitLine(const std::vector<std::pair<double, double>> &pairs, double &scale, double &offset) {
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto &[x, y] : pairs) {
+        n += 1;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    const double spread = n * sxx - sx * sx;
+    if (n < 2 || spread < 1e-9 * n * n)
+        return false;
+    scale = (n * sxy - sx * sy) / spread;
+    offset = (sy - scale * sx) / n;
+    return true;
+}
+
+
 constexpr double kMarginX = 12;
 constexpr double kContentWidth = kPageWidthMm - 2 * kMarginX;
 constexpr double kFirstBandTop = 20;
@@ -244,9 +328,12 @@ void layOutBand(SheetPage &page, const SheetCharacter &character, double top, in
     if (band.modelFace) {
         // The face's glyph, numbered at our strokes' starts moved onto it.
         std::vector<std::vector<PagePoint>> glyph = glyphInBox(character.glyph, band.model);
-        band.numbers =
-            modelNumbers(strokesOntoGlyph(model, glyph), band.model,
-                         [&glyph](double x, double y) { return distanceToGlyph({x, y}, glyph); });
+        const std::vector<ContourBox> boxes = contourBoxes(glyph);
+        band.numbers = modelNumbers(strokesOntoGlyph(model, glyph), band.model,
+                                    [&glyph, &boxes](double x, double y) {
+                                        const GlyphHit hit = nearestOnGlyph({x, y}, glyph, boxes);
+                                        return hit.inside ? 0 : hit.distance;
+                                    });
         page.shapes.push_back({std::move(glyph), kModelInk, ShapeStyle::Filled, 0});
     } else {
         for (const InkStroke &stroke : model)
@@ -436,78 +523,6 @@ std::vector<std::vector<PagePoint>> glyphInBox(const ModelGlyph &glyph, const Pa
     return placed;
 }
 
-namespace {
-
-struct GlyphHit {
-    PagePoint nearest; // the nearest point of the outline
-    double distance = 0;
-    bool inside = false;
-};
-
-GlyphHit nearestOnGlyph(PagePoint point, const std::vector<std::vector<PagePoint>> &glyph) {
-    GlyphHit hit;
-    double nearest2 = 1e18; // squared: no square root in the loop
-    int winding = 0;
-    for (const auto &contour : glyph) {
-        // A contour farther than the nearest edge so far, and not beside the point, can add
-        // nothing: skipped without looking at its edges.
-        double left = 1e18, right = -1e18, top = 1e18, bottom = -1e18;
-        for (const PagePoint &p : contour) {
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-            top = std::min(top, p.y);
-            bottom = std::max(bottom, p.y);
-        }
-        const double outX = std::max({left - point.x, point.x - right, 0.0});
-        const double outY = std::max({top - point.y, point.y - bottom, 0.0});
-        if (outX * outX + outY * outY > nearest2 && (point.y < top || point.y >= bottom))
-            continue;
-        for (std::size_t i = 0; i < contour.size(); ++i) {
-            const PagePoint a = contour[i], b = contour[(i + 1) % contour.size()];
-            const double dx = b.x - a.x, dy = b.y - a.y;
-            const double length2 = dx * dx + dy * dy;
-            const double t = length2 > 0 ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) /
-                                                          length2,
-                                                      0.0, 1.0)
-                                         : 0;
-            const PagePoint on{a.x + t * dx, a.y + t * dy};
-            const double d2 = (point.x - on.x) * (point.x - on.x) + (point.y - on.y) * (point.y - on.y);
-            if (d2 < nearest2) {
-                nearest2 = d2;
-                hit.nearest = on;
-            }
-            const double side = dx * (point.y - a.y) - (point.x - a.x) * dy;
-            if (a.y <= point.y && b.y > point.y && side > 0)
-                ++winding;
-            else if (a.y > point.y && b.y <= point.y && side < 0)
-                --winding;
-        }
-    }
-    hit.inside = winding != 0;
-    hit.distance = std::sqrt(nearest2);
-    return hit;
-}
-
-// A line x' = scale·x + offset fitted to pairs (x, x') by least squares; false when the x do not
-// spread.
-bool fitLine(const std::vector<std::pair<double, double>> &pairs, double &scale, double &offset) {
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const auto &[x, y] : pairs) {
-        n += 1;
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        sxy += x * y;
-    }
-    const double spread = n * sxx - sx * sx;
-    if (n < 2 || spread < 1e-9 * n * n)
-        return false;
-    scale = (n * sxy - sx * sy) / spread;
-    offset = (sy - scale * sx) / n;
-    return true;
-}
-
-} // namespace
 
 std::vector<InkStroke> strokesOntoGlyph(const std::vector<InkStroke> &strokes,
                                         const std::vector<std::vector<PagePoint>> &glyph) {
@@ -549,11 +564,12 @@ std::vector<InkStroke> strokesOntoGlyph(const std::vector<InkStroke> &strokes,
                 samples.push_back({piece.x1 + (piece.x2 - piece.x1) * i / steps,
                                    piece.y1 + (piece.y2 - piece.y1) * i / steps});
         }
+    const std::vector<ContourBox> boxes = contourBoxes(glyph);
     for (int round = 0; round < kGlyphFitRounds; ++round) {
         std::vector<std::pair<double, double>> xs, ys;
         for (const PagePoint &sample : samples) {
             const PagePoint at{sample.x * sx + tx, sample.y * sy + ty};
-            const GlyphHit hit = nearestOnGlyph(at, glyph);
+            const GlyphHit hit = nearestOnGlyph(at, glyph, boxes);
             const PagePoint to = hit.inside ? at : hit.nearest;
             xs.emplace_back(sample.x, to.x);
             ys.emplace_back(sample.y, to.y);
@@ -583,7 +599,7 @@ std::vector<InkStroke> strokesOntoGlyph(const std::vector<InkStroke> &strokes,
         // A start still beside the glyph's stroke goes onto its edge.
         if (!stroke.pieces.empty()) {
             InkPiece &first = stroke.pieces.front();
-            const GlyphHit hit = nearestOnGlyph({first.x1, first.y1}, glyph);
+            const GlyphHit hit = nearestOnGlyph({first.x1, first.y1}, glyph, boxes);
             if (!hit.inside && hit.distance <= kStartSnapMm) {
                 first.x1 = hit.nearest.x;
                 first.y1 = hit.nearest.y;
@@ -594,7 +610,7 @@ std::vector<InkStroke> strokesOntoGlyph(const std::vector<InkStroke> &strokes,
 }
 
 double distanceToGlyph(PagePoint point, const std::vector<std::vector<PagePoint>> &glyph) {
-    const GlyphHit hit = nearestOnGlyph(point, glyph);
+    const GlyphHit hit = nearestOnGlyph(point, glyph, contourBoxes(glyph));
     return hit.inside ? 0 : hit.distance;
 }
 
