@@ -3,9 +3,94 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace fudemaru {
 namespace {
+
+
+struct GlyphHit {
+    PagePoint nearest; // the nearest point of the outline
+    double distance = 0;
+    bool inside = false;
+};
+
+struct ContourBox {
+    double left = 1e18, right = -1e18, top = 1e18, bottom = -1e18;
+};
+
+std::vector<ContourBox> contourBoxes(const std::vector<std::vector<PagePoint>> &glyph) {
+    std::vector<ContourBox> boxes(glyph.size());
+    for (std::size_t c = 0; c < glyph.size(); ++c)
+        for (const PagePoint &p : glyph[c]) {
+            boxes[c].left = std::min(boxes[c].left, p.x);
+            boxes[c].right = std::max(boxes[c].right, p.x);
+            boxes[c].top = std::min(boxes[c].top, p.y);
+            boxes[c].bottom = std::max(boxes[c].bottom, p.y);
+        }
+    return boxes;
+}
+
+// `boxes` are contourBoxes(glyph).
+GlyphHit nearestOnGlyph(PagePoint point, const std::vector<std::vector<PagePoint>> &glyph,
+                        const std::vector<ContourBox> &boxes) {
+    GlyphHit hit;
+    double nearest2 = 1e18; // squared: no square root in the loop
+    int winding = 0;
+    for (std::size_t c = 0; c < glyph.size(); ++c) {
+        const std::vector<PagePoint> &contour = glyph[c];
+        const ContourBox &box = boxes[c];
+        // A contour farther than the nearest edge so far, and not beside the point, can add
+        // nothing: skipped without looking at its edges.
+        const double outX = std::max({box.left - point.x, point.x - box.right, 0.0});
+        const double outY = std::max({box.top - point.y, point.y - box.bottom, 0.0});
+        if (outX * outX + outY * outY > nearest2 && (point.y < box.top || point.y >= box.bottom))
+            continue;
+        for (std::size_t i = 0; i < contour.size(); ++i) {
+            const PagePoint a = contour[i], b = contour[(i + 1) % contour.size()];
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            const double length2 = dx * dx + dy * dy;
+            const double t = length2 > 0 ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) /
+                                                          length2,
+                                                      0.0, 1.0)
+                                         : 0;
+            const PagePoint on{a.x + t * dx, a.y + t * dy};
+            const double d2 = (point.x - on.x) * (point.x - on.x) + (point.y - on.y) * (point.y - on.y);
+            if (d2 < nearest2) {
+                nearest2 = d2;
+                hit.nearest = on;
+            }
+            const double side = dx * (point.y - a.y) - (point.x - a.x) * dy;
+            if (a.y <= point.y && b.y > point.y && side > 0)
+                ++winding;
+            else if (a.y > point.y && b.y <= point.y && side < 0)
+                --winding;
+        }
+    }
+    hit.inside = winding != 0;
+    hit.distance = std::sqrt(nearest2);
+    return hit;
+}
+
+// A line x' = scale·x + offset fitted to pairs (x, x') by least squares; false when the x do not
+// spread.
+bool fitLine(const std::vector<std::pair<double, double>> &pairs, double &scale, double &offset) {
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto &[x, y] : pairs) {
+        n += 1;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    const double spread = n * sxx - sx * sx;
+    if (n < 2 || spread < 1e-9 * n * n)
+        return false;
+    scale = (n * sxy - sx * sy) / spread;
+    offset = (sy - scale * sx) / n;
+    return true;
+}
+
 
 constexpr double kMarginX = 12;
 constexpr double kContentWidth = kPageWidthMm - 2 * kMarginX;
@@ -74,10 +159,14 @@ void addDottedInk(SheetPage &page, const std::vector<InkStroke> &strokes, Rgb co
 
 double distanceToInk(double x, double y, const std::vector<InkStroke> &strokes);
 
+// How far a point lies from the model's ink (mm), not above 0 inside it.
+using InkDistance = std::function<double(double x, double y)>;
+
 // The stroke numbers of the model, each beside its stroke's start: back along the way the stroke
 // sets off where that is free, else to a side, so a number neither covers ink nor another
 // number; where nothing is free, at least not another number.
-std::vector<SheetText> modelNumbers(const std::vector<InkStroke> &strokes, const PageRect &box) {
+std::vector<SheetText> modelNumbers(const std::vector<InkStroke> &strokes, const PageRect &box,
+                                    const InkDistance &inkDistance) {
     std::vector<SheetText> numbers;
     std::vector<PageRect> taken; // the digits' own extent, smaller than their text boxes
     const double half = kModelNumberHeight * 0.75;
@@ -121,7 +210,7 @@ std::vector<SheetText> modelNumbers(const std::vector<InkStroke> &strokes, const
                 continue;
             if (fallback < 0)
                 fallback = int(places.size()) - 1;
-            if (distanceToInk(x, y, strokes) > digitHalfHeight) {
+            if (inkDistance(x, y) > digitHalfHeight) {
                 chosen = int(places.size()) - 1;
                 break;
             }
@@ -234,10 +323,25 @@ void layOutBand(SheetPage &page, const SheetCharacter &character, double top, in
     band.practiceRows = practiceRows;
     band.model = {kMarginX, top, kModelBox, kModelBox};
     addBox(page, band.model, kModelFrame);
+    band.modelFace = !character.glyph.empty();
     const std::vector<InkStroke> model = strokesInBox(character, band.model);
-    for (const InkStroke &stroke : model)
-        page.ink.push_back({inkRuns(stroke), kModelInk});
-    band.numbers = modelNumbers(model, band.model);
+    if (band.modelFace) {
+        // The face's glyph, numbered at our strokes' starts moved onto it.
+        std::vector<std::vector<PagePoint>> glyph = glyphInBox(character.glyph, band.model);
+        const std::vector<ContourBox> boxes = contourBoxes(glyph);
+        band.numbers = modelNumbers(strokesOntoGlyph(model, glyph), band.model,
+                                    [&glyph, &boxes](double x, double y) {
+                                        const GlyphHit hit = nearestOnGlyph({x, y}, glyph, boxes);
+                                        return hit.inside ? 0 : hit.distance;
+                                    });
+        page.shapes.push_back({std::move(glyph), kModelInk, ShapeStyle::Filled, 0});
+    } else {
+        for (const InkStroke &stroke : model)
+            page.ink.push_back({inkRuns(stroke), kModelInk});
+        band.numbers = modelNumbers(model, band.model, [&model](double x, double y) {
+            return distanceToInk(x, y, model);
+        });
+    }
     page.texts.insert(page.texts.end(), band.numbers.begin(), band.numbers.end());
 
     const std::size_t strokes = character.strokes.size();
@@ -301,6 +405,14 @@ void layOutBand(SheetPage &page, const SheetCharacter &character, double top, in
             addBox(page, box, kBoxFrame);
             if (row == 0 && column < kTraceBoxes) {
                 band.trace.push_back(box);
+                if (band.modelFace) {
+                    // Outlined, then dotted along the outline.
+                    const bool dotted = column + 1 == kTraceBoxes;
+                    page.shapes.push_back({glyphInBox(character.glyph, box), kTraceInks[column],
+                                           dotted ? ShapeStyle::Dotted : ShapeStyle::Outlined,
+                                           dotted ? kDottedOutlineWidth : kOutlineWidth});
+                    continue;
+                }
                 const std::vector<InkStroke> placed = strokesInBox(character, box);
                 if (column + 1 < kTraceBoxes)
                     addOutlinedInk(page, placed, kTraceInks[column]);
@@ -390,6 +502,116 @@ std::vector<InkStroke> strokesInBox(const SheetCharacter &character, const PageR
                                   std::max(kMinInkRadius, piece.r2 * place.scale)});
     }
     return strokes;
+}
+
+std::vector<std::vector<PagePoint>> glyphInBox(const ModelGlyph &glyph, const PageRect &box) {
+    double reach = 0; // farthest outline from the em square's centre, ems
+    for (const auto &contour : glyph.contours)
+        for (const GlyphPoint &point : contour)
+            reach = std::max({reach, std::abs(point.x - 0.5), std::abs(point.y - 0.5)});
+    const double scale =
+        std::min(box.width * kFaceEmShare, reach > 0 ? kInkReach * box.width / 2 / reach : 0);
+    const double midX = box.left + box.width / 2, midY = box.top + box.height / 2;
+    std::vector<std::vector<PagePoint>> placed;
+    placed.reserve(glyph.contours.size());
+    for (const auto &contour : glyph.contours) {
+        std::vector<PagePoint> &out = placed.emplace_back();
+        out.reserve(contour.size());
+        for (const GlyphPoint &point : contour)
+            out.push_back({midX + (point.x - 0.5) * scale, midY + (point.y - 0.5) * scale});
+    }
+    return placed;
+}
+
+
+std::vector<InkStroke> strokesOntoGlyph(const std::vector<InkStroke> &strokes,
+                                        const std::vector<std::vector<PagePoint>> &glyph) {
+    struct Extent {
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        void add(double x, double y, double r) {
+            left = std::min(left, x - r);
+            right = std::max(right, x + r);
+            top = std::min(top, y - r);
+            bottom = std::max(bottom, y + r);
+        }
+        bool empty() const { return right <= left || bottom <= top; }
+    };
+    Extent ours, theirs;
+    for (const InkStroke &stroke : strokes)
+        for (const InkPiece &piece : stroke.pieces) {
+            ours.add(piece.x1, piece.y1, std::max(piece.r1, 0.0));
+            ours.add(piece.x2, piece.y2, std::max(piece.r2, 0.0));
+        }
+    for (const auto &contour : glyph)
+        for (const PagePoint &point : contour)
+            theirs.add(point.x, point.y, 0);
+    if (ours.empty() || theirs.empty())
+        return strokes;
+    // First the box around our ink onto the box around the glyph's ...
+    double sx = (theirs.right - theirs.left) / (ours.right - ours.left);
+    double sy = (theirs.bottom - theirs.top) / (ours.bottom - ours.top);
+    double tx = theirs.left - ours.left * sx, ty = theirs.top - ours.top * sy;
+    // ... then, a few times over, our middle lines pulled onto the glyph's ink: every point of
+    // them outside the ink towards its nearest edge, a point inside staying. A typeface spaces
+    // its strokes unlike our canvas; this brings each stroke onto its own.
+    std::vector<PagePoint> samples;
+    for (const InkStroke &stroke : strokes)
+        for (const InkPiece &piece : stroke.pieces) {
+            // A point every 2 mm or so.
+            const int steps =
+                std::max(1, int(std::hypot(piece.x2 - piece.x1, piece.y2 - piece.y1) / 2));
+            for (int i = 0; i <= steps; ++i)
+                samples.push_back({piece.x1 + (piece.x2 - piece.x1) * i / steps,
+                                   piece.y1 + (piece.y2 - piece.y1) * i / steps});
+        }
+    const std::vector<ContourBox> boxes = contourBoxes(glyph);
+    for (int round = 0; round < kGlyphFitRounds; ++round) {
+        std::vector<std::pair<double, double>> xs, ys;
+        for (const PagePoint &sample : samples) {
+            const PagePoint at{sample.x * sx + tx, sample.y * sy + ty};
+            const GlyphHit hit = nearestOnGlyph(at, glyph, boxes);
+            const PagePoint to = hit.inside ? at : hit.nearest;
+            xs.emplace_back(sample.x, to.x);
+            ys.emplace_back(sample.y, to.y);
+        }
+        double nsx = sx, ntx = tx, nsy = sy, nty = ty;
+        // A fit that would squash or stretch the character by more than a quarter is no fit.
+        if (fitLine(xs, nsx, ntx) && nsx > 0.75 * sx && nsx < 1.25 * sx) {
+            sx = nsx;
+            tx = ntx;
+        }
+        if (fitLine(ys, nsy, nty) && nsy > 0.75 * sy && nsy < 1.25 * sy) {
+            sy = nsy;
+            ty = nty;
+        }
+    }
+    const double sr = std::sqrt(sx * sy);
+    std::vector<InkStroke> moved = strokes;
+    for (InkStroke &stroke : moved) {
+        for (InkPiece &piece : stroke.pieces) {
+            piece.x1 = piece.x1 * sx + tx;
+            piece.x2 = piece.x2 * sx + tx;
+            piece.y1 = piece.y1 * sy + ty;
+            piece.y2 = piece.y2 * sy + ty;
+            piece.r1 *= sr;
+            piece.r2 *= sr;
+        }
+        // A start still beside the glyph's stroke goes onto its edge.
+        if (!stroke.pieces.empty()) {
+            InkPiece &first = stroke.pieces.front();
+            const GlyphHit hit = nearestOnGlyph({first.x1, first.y1}, glyph, boxes);
+            if (!hit.inside && hit.distance <= kStartSnapMm) {
+                first.x1 = hit.nearest.x;
+                first.y1 = hit.nearest.y;
+            }
+        }
+    }
+    return moved;
+}
+
+double distanceToGlyph(PagePoint point, const std::vector<std::vector<PagePoint>> &glyph) {
+    const GlyphHit hit = nearestOnGlyph(point, glyph, contourBoxes(glyph));
+    return hit.inside ? 0 : hit.distance;
 }
 
 std::vector<InkRun> inkRuns(const InkStroke &stroke) {

@@ -41,6 +41,9 @@ inline constexpr Rgb kTextColour{0, 0, 0};
 inline constexpr double kOutlinedPenScale = 1.6;
 inline constexpr double kOutlineWidth = 0.22;
 inline constexpr double kDottedLineRadius = 0.35;
+// The model face's glyph in the last tracing box: its outline as fine dots (mm across), close
+// enough to read as a pale line rather than a cloud where strokes are narrow.
+inline constexpr double kDottedOutlineWidth = 0.3;
 
 struct PageRect {
     double left = 0;
@@ -91,6 +94,21 @@ struct SheetInk {
     InkStyle style = InkStyle::Solid;
 };
 
+enum class ShapeStyle {
+    Filled,
+    Outlined, // the outline only, `lineWidth` wide
+    Dotted,   // the outline as round dots `lineWidth` across
+};
+
+// A glyph of the model face placed on the page: closed outlines in millimetres, filled by the
+// non-zero rule.
+struct SheetShape {
+    std::vector<std::vector<PagePoint>> contours;
+    Rgb colour;
+    ShapeStyle style = ShapeStyle::Filled;
+    double lineWidth = 0; // mm, for Outlined and Dotted
+};
+
 struct SheetDot {
     double x = 0;
     double y = 0;
@@ -119,13 +137,15 @@ struct SheetBand {
     std::vector<PageRect> blank;    // guides only
     std::vector<SheetText> numbers; // stroke numbers on the model, at each stroke's start
     int practiceRows = 0;
+    bool modelFace = false; // model and tracing in the model face, not in our strokes
 };
 
-// One page, drawn in this order: guide lines, frames, ink, dots, text.
+// One page, drawn in this order: guide lines, frames, ink, shapes, dots, text.
 struct SheetPage {
     std::vector<SheetLine> lines;
     std::vector<SheetFrame> frames;
     std::vector<SheetInk> ink;
+    std::vector<SheetShape> shapes;
     std::vector<SheetDot> dots;
     std::vector<SheetText> texts;
     std::vector<SheetBand> bands;
@@ -148,6 +168,27 @@ BoxPlacement placeInBox(const SheetCharacter &character, const PageRect &box);
 
 // The character's strokes moved into `box` (radii in mm, never below a hairline).
 std::vector<InkStroke> strokesInBox(const SheetCharacter &character, const PageRect &box);
+
+// The model face's em square over this share of a box, centred; smaller only when the glyph's
+// ink would reach past 90 % of the box.
+inline constexpr double kFaceEmShare = 0.9;
+
+// The glyph's outlines placed in `box`.
+std::vector<std::vector<PagePoint>> glyphInBox(const ModelGlyph &glyph, const PageRect &box);
+
+// How our strokes are brought onto the glyph: rounds of pulling their middle lines onto its ink,
+// and how far (mm) a start that still lies beside the ink is moved onto it.
+inline constexpr int kGlyphFitRounds = 4;
+inline constexpr double kStartSnapMm = 2;
+
+// Our strokes (already in `box`) moved onto the glyph in the same box: the box around their ink
+// stretched onto the box around the glyph's, then fitted to its ink, so each stroke's start lands
+// on the glyph's stroke.
+std::vector<InkStroke> strokesOntoGlyph(const std::vector<InkStroke> &strokes,
+                                        const std::vector<std::vector<PagePoint>> &glyph);
+
+// How far (mm) the point lies from the glyph's ink: 0 inside it.
+double distanceToGlyph(PagePoint point, const std::vector<std::vector<PagePoint>> &glyph);
 
 // How finely a tapering stroke follows its brush on paper: a run's radius stays within this share
 // of itself (but at least kMinRadiusStep mm) of the pieces it stands for, and no dropped point lies

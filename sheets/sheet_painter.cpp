@@ -47,6 +47,28 @@ void paintInk(QPainter &painter, const SheetInk &ink) {
     }
 }
 
+void paintShape(QPainter &painter, const SheetShape &shape) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const std::vector<PagePoint> &contour : shape.contours) {
+        if (contour.empty())
+            continue;
+        path.moveTo(units(contour.front().x, contour.front().y));
+        for (std::size_t i = 1; i < contour.size(); ++i)
+            path.lineTo(units(contour[i].x, contour[i].y));
+        path.closeSubpath();
+    }
+    const QColor colour = qColour(shape.colour);
+    if (shape.style == ShapeStyle::Filled) {
+        painter.fillPath(path, colour);
+        return;
+    }
+    QPen pen(colour, shape.lineWidth * kUnitsPerMm, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (shape.style == ShapeStyle::Dotted)
+        pen.setDashPattern({0.01, 2}); // in pen widths: round caps make each dash a dot
+    painter.strokePath(path, pen);
+}
+
 void paintText(QPainter &painter, const SheetText &text) {
     QFont font = screenFont(kGothicFont, 9);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -92,6 +114,8 @@ void paintSheetPage(QPainter &painter, const SheetPage &page, double pixelsPerMm
     painter.setPen(Qt::NoPen);
     for (const SheetInk &ink : page.ink)
         paintInk(painter, ink);
+    for (const SheetShape &shape : page.shapes)
+        paintShape(painter, shape);
     for (const SheetDot &dot : page.dots) {
         painter.setBrush(qColour(dot.colour));
         const double r = dot.radius * kUnitsPerMm;

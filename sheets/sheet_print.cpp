@@ -2,6 +2,7 @@
 #include "sheets/sheet_print.h"
 
 #include "screens/charts.h"
+#include "sheets/model_face.h"
 #include "sheets/sheet_source.h"
 #include "widgets/dialog_loop.h"
 #include "widgets/ui_common.h"
@@ -12,6 +13,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPointer>
 #include <QPrintDialog>
@@ -65,6 +67,11 @@ SheetPrintWindow::SheetPrintWindow(std::vector<SheetPage> pages, const QString &
     QPushButton *smaller = addButton(row, "zoomOutButton", QStringLiteral("小さく"));
     row->addStretch();
     QPushButton *close = addButton(row, "closeButton", QStringLiteral("とじる"));
+    faceNotice_ = new QLabel(this);
+    faceNotice_->setObjectName(QStringLiteral("modelFaceNotice"));
+    faceNotice_->setWordWrap(true);
+    faceNotice_->hide();
+    layout->addWidget(faceNotice_);
 
     preview_ = new QPrintPreviewWidget(&printer_, this);
     preview_->setObjectName(QStringLiteral("sheetPreview"));
@@ -87,6 +94,11 @@ SheetPrintWindow::SheetPrintWindow(std::vector<SheetPage> pages, const QString &
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 80));
     resize(size);
+}
+
+void SheetPrintWindow::showModelFaceNotice(const QString &notice) {
+    faceNotice_->setText(notice);
+    faceNotice_->setVisible(!notice.isEmpty());
 }
 
 SheetOutcome
@@ -177,10 +189,12 @@ bool SheetPrintWindow::printPicked() {
         return false;
     std::vector<SheetCharacter> loaded;
     QString message;
-    if (!loadSheetCharacters(screen_, picked, dataDir_, loaded, message)) {
+    QString faceNotice;
+    if (!loadSheetCharacters(screen_, picked, dataDir_, loaded, message, &faceNotice)) {
         showMessage(this, kMessageTitle, message);
         return false;
     }
+    showModelFaceNotice(faceNotice);
     const std::string heading = sheetHeading(screen_, picked);
     pages_ = layOutSheets(loaded, heading);
     fileStem_ = QString::fromStdString(suggestedSheetName(screen_, picked, false));
@@ -265,7 +279,7 @@ SheetPrintWindow *openSheetPrinting(ScreenId screen, const std::vector<std::stri
 
 bool loadSheetCharacters(ScreenId screen, const std::vector<std::string> &characters,
                          const std::filesystem::path &dataDir, std::vector<SheetCharacter> &loaded,
-                         QString &message) {
+                         QString &message, QString *faceNotice) {
     const ScreenProfile &profile = screenProfile(screen);
     const ReadingTable readings = readReadingTable(dataDir / kReadingsFile);
     loaded.clear();
@@ -278,6 +292,9 @@ bool loadSheetCharacters(ScreenId screen, const std::vector<std::string> &charac
         }
         loaded.push_back(std::move(sheet.character));
     }
+    const std::string notice = giveModelGlyphs(loaded, dataDir);
+    if (faceNotice)
+        *faceNotice = QString::fromStdString(notice);
     return true;
 }
 
@@ -291,8 +308,9 @@ SheetPrintWindow *openSheetPrinting(ScreenId screen, const std::vector<std::stri
         return nullptr;
     }
     std::vector<SheetCharacter> loaded;
-    QString message;
-    if (!loadSheetCharacters(screen, selection.characters, dataDir, loaded, message)) {
+    QString message, faceNotice;
+    if (!loadSheetCharacters(screen, selection.characters, dataDir, loaded, message,
+                             &faceNotice)) {
         showMessage(parent, kMessageTitle, message);
         return nullptr;
     }
@@ -301,6 +319,7 @@ SheetPrintWindow *openSheetPrinting(ScreenId screen, const std::vector<std::stri
         suggestedSheetName(screen, selection.characters, characters.empty() && profile.chart));
     auto *window = new SheetPrintWindow(layOutSheets(loaded, heading),
                                         QString::fromStdString(heading), stem, parent);
+    window->showModelFaceNotice(faceNotice);
     // The chart's characters to pick from; on the chart of grades 3 to 6 those of the grade
     // printed, as 786 buttons would be more than a teacher wants to look through.
     if (profile.chart) {

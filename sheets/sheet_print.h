@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QPrintPreviewWidget;
 class QPushButton;
 class QVBoxLayout;
@@ -49,6 +50,10 @@ public:
     // The file name the save dialog suggests, without ".pdf".
     const QString &fileStem() const { return fileStem_; }
 
+    // Says above the preview why the model is drawn with our strokes ("modelFaceNotice"); an
+    // empty `notice` hides it.
+    void showModelFaceNotice(const QString &notice);
+
 private:
     void askAndSave();
     void askAndPrint();
@@ -62,16 +67,18 @@ private:
     std::filesystem::path dataDir_;
     std::vector<QPushButton *> pickButtons_;
     QPushButton *printPicked_ = nullptr;
+    QLabel *faceNotice_ = nullptr;
     QPrinter printer_;
     QPrintPreviewWidget *preview_ = nullptr;
     QVBoxLayout *layout_ = nullptr;
 };
 
-// Loads the characters for a sheet of `screen` from the DATA/ folder in `dataDir`. False, with
-// `message` naming the character, when one cannot be printed.
+// Loads the characters for a sheet of `screen` from the DATA/ folder in `dataDir`, with the
+// model face's glyphs. False, with `message` naming the character, when one cannot be printed.
+// `faceNotice`, when given, gets what to tell about the model face (giveModelGlyphs).
 bool loadSheetCharacters(ScreenId screen, const std::vector<std::string> &characters,
                          const std::filesystem::path &dataDir, std::vector<SheetCharacter> &loaded,
-                         QString &message);
+                         QString &message, QString *faceNotice = nullptr);
 
 // Loads the sheets of `characters` of `screen` from `workDir` — the whole chart when none are
 // given, the two chosen characters on the two-character screen — and opens a SheetPrintWindow

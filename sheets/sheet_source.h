@@ -30,6 +30,23 @@ ReadingTable readReadingTable(const std::filesystem::path &path);
 // The same from the file's bytes.
 ReadingTable parseReadingTable(std::string_view text);
 
+// The typeface the big model and the tracing characters of a block-print sheet are drawn in, so
+// that they show とめ, はね and はらい as a school's model does (Klee One, put into DATA/ by the
+// data builder). Without it, or for a character it lacks, the sheet draws our strokes instead.
+inline constexpr char kModelFaceFile[] = "DATA/KleeOne-Regular.woff";
+
+struct GlyphPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// A character of the model face as closed outlines, in ems from the top-left corner of its em
+// square, y downwards. Overlapping strokes are merged, so an outline never crosses the ink.
+struct ModelGlyph {
+    std::vector<std::vector<GlyphPoint>> contours;
+    bool empty() const { return contours.empty(); }
+};
+
 // One character ready to be laid out: its strokes in canvas units (twips) as the screen draws
 // them, and the square of the canvas that a box of the sheet shows.
 struct SheetCharacter {
@@ -43,6 +60,8 @@ struct SheetCharacter {
     std::string examples;
     bool semiCursive = false;
     std::vector<InkStroke> strokes;
+    // The model face's glyph for the big model and the tracing; empty: they show our strokes.
+    ModelGlyph glyph;
     double centreX = 0; // centre of the square, twips
     double centreY = 0;
     double span = 0; // side of the square, twips

@@ -243,3 +243,45 @@ TEST_F(SheetTool, TwoReadsTheChosenCharactersFromTheUsersFolderOutsideADataFolde
     EXPECT_EQ(inData.status, 1);
     EXPECT_NE(inData.output.find("登録"), std::string::npos) << inData.output;
 }
+
+// The model face in DATA/ draws the model and tracing; missing or broken, the sheet is still
+// made with our strokes and standard error says why, once, in Japanese.
+TEST_F(SheetTool, TheModelFaceIsUsedWhenThereAndItsLackIsToldOnce) {
+    const fs::path face = dir.path() / "DATA" / "KleeOne-Regular.woff";
+    struct Case {
+        const char *face; // "real", "missing" or "broken"
+        const char *told; // in the output; "" for nothing of the tool's own
+    };
+    const Case cases[] = {
+        {"real", ""},
+        {"missing", "お手本の字の形のファイルがありません"},
+        {"broken", "お手本の字の形のファイルがこわれています"},
+    };
+    std::vector<std::size_t> sizes;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.face);
+        fs::remove(face);
+        if (std::string(c.face) == "real")
+            fs::copy_file(FUDEMARU_MODEL_FACE_INPUT, face);
+        else if (std::string(c.face) == "broken")
+            std::ofstream(face, std::ios::binary) << "wOFF, but nothing after it";
+        fs::remove(dir.path() / "out.pdf");
+        const ToolRun run = runSheet(dir.path(), "kanji1 山 山 山 山 -o out.pdf");
+        EXPECT_EQ(run.status, 0) << run.output;
+        if (*c.told == '\0') {
+            EXPECT_EQ(run.output.find("fudemaru-sheet:"), std::string::npos) << run.output;
+        } else {
+            EXPECT_EQ(run.output.find(c.told), run.output.rfind(c.told)) << run.output;
+            EXPECT_NE(run.output.find(c.told), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("かきじゅんの線で かきます"), std::string::npos);
+            EXPECT_EQ(run.output.find("usage"), std::string::npos);
+        }
+        std::ifstream in(dir.path() / "out.pdf", std::ios::binary);
+        const std::string pdf{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+        sizes.push_back(pdf.size());
+    }
+    // The face's outlines are not our strokes: the PDFs differ, the two fallbacks do not.
+    EXPECT_NE(sizes[0], sizes[1]);
+    EXPECT_EQ(sizes[1], sizes[2]);
+}

@@ -673,3 +673,154 @@ TEST(SheetLayout, AKanjiBandCarriesReadingsWordsNumbersAndTheHeaderItsBlanks) {
         }
     }
 }
+
+namespace {
+
+// A rectangle as a closed outline, clockwise on the page (y down) when `clockwise`.
+std::vector<GlyphPoint> rectangle(double left, double top, double right, double bottom,
+                                  bool clockwise = true) {
+    std::vector<GlyphPoint> r{{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    if (!clockwise)
+        std::reverse(r.begin(), r.end());
+    return r;
+}
+
+// barsCharacter's strokes as a typeface would draw them: bars narrower than the canvas's, so the
+// starts must be moved onto them.
+ModelGlyph barsGlyph(int strokes) {
+    ModelGlyph glyph;
+    for (int i = 0; i < strokes; ++i) {
+        const double x = 0.3 + 0.4 * i / std::max(1, strokes - 1);
+        glyph.contours.push_back(rectangle(x - 0.02, 0.2, x + 0.02, 0.8));
+    }
+    return glyph;
+}
+
+} // namespace
+
+TEST(SheetLayout, WithAGlyphTheModelAndTracingAreTheGlyphTheSequenceOurStrokes) {
+    SheetCharacter plain = barsCharacter("川", 3);
+    SheetCharacter faced = plain;
+    faced.glyph = barsGlyph(3);
+    for (std::size_t count : {1u, 2u, 3u}) {
+        SCOPED_TRACE(count);
+        const SheetPage without = layOutSheets(std::vector(count, plain), "t").front();
+        const SheetPage with = layOutSheets(std::vector(count, faced), "t").front();
+        EXPECT_TRUE(without.shapes.empty());
+        ASSERT_EQ(with.shapes.size(), count * (1 + kTraceBoxes));
+        // Our strokes keep the sequence: each band loses the model's 3 strokes and the two
+        // outlined tracing boxes' 2 × 2 × 3 and the dotted box's 3.
+        EXPECT_EQ(without.ink.size() - with.ink.size(), count * (3 + 12 + 3));
+        for (std::size_t b = 0; b < count; ++b) {
+            const SheetBand &band = with.bands[b], &old = without.bands[b];
+            EXPECT_TRUE(band.modelFace);
+            EXPECT_FALSE(old.modelFace);
+            // The same boxes in the same places.
+            for (const auto &[a, o] : {std::pair{band.model, old.model},
+                                       {band.sequence.back(), old.sequence.back()},
+                                       {band.trace.back(), old.trace.back()},
+                                       {band.blank.back(), old.blank.back()}}) {
+                EXPECT_DOUBLE_EQ(a.left, o.left);
+                EXPECT_DOUBLE_EQ(a.top, o.top);
+                EXPECT_DOUBLE_EQ(a.width, o.width);
+            }
+            const SheetShape &model = with.shapes[b * (1 + kTraceBoxes)];
+            EXPECT_EQ(model.style, ShapeStyle::Filled);
+            EXPECT_EQ(model.colour, kModelInk);
+            for (int t = 0; t < kTraceBoxes; ++t) {
+                const SheetShape &trace = with.shapes[b * (1 + kTraceBoxes) + 1 + std::size_t(t)];
+                EXPECT_EQ(trace.style, t + 1 < kTraceBoxes ? ShapeStyle::Outlined
+                                                           : ShapeStyle::Dotted);
+                EXPECT_EQ(trace.colour, kTraceInks[t]);
+                EXPECT_GT(trace.lineWidth, 0);
+                for (const auto &contour : trace.contours)
+                    for (const PagePoint &p : contour)
+                        EXPECT_TRUE(p.x > band.trace[std::size_t(t)].left &&
+                                    p.x < band.trace[std::size_t(t)].right());
+            }
+        }
+    }
+}
+
+TEST(SheetLayout, TheGlyphFillsNineTenthsOfTheBoxOrLessWhenItReachesFurther) {
+    const PageRect box{10, 20, 40, 40};
+    struct Case {
+        ModelGlyph glyph;
+        double left, top, right, bottom; // of the placed outline, mm
+    };
+    const Case cases[] = {
+        // The em square's corners: 36 mm across, centred.
+        {{{rectangle(0, 0, 1, 1)}}, 12, 22, 48, 58},
+        // A small mark keeps its place in the square.
+        {{{rectangle(0.1, 0.1, 0.2, 0.2)}}, 15.6, 25.6, 19.2, 29.2},
+        // Reaching past the square: shrunk until it spans 90 % of the box.
+        {{{rectangle(-0.25, 0, 1.25, 1)}}, 12, 28, 48, 52},
+    };
+    for (const Case &c : cases) {
+        const auto placed = glyphInBox(c.glyph, box);
+        ASSERT_EQ(placed.size(), 1u);
+        const PagePoint first = placed[0][0], third = placed[0][2];
+        EXPECT_NEAR(first.x, c.left, 1e-9);
+        EXPECT_NEAR(first.y, c.top, 1e-9);
+        EXPECT_NEAR(third.x, c.right, 1e-9);
+        EXPECT_NEAR(third.y, c.bottom, 1e-9);
+    }
+}
+
+TEST(SheetLayout, DistanceToAGlyphIsNoughtInsideItsInkAndCountsItsHoles) {
+    // 口 as a typeface draws it: an outer square, the inner one wound the other way.
+    const ModelGlyph kuchi{{rectangle(0, 0, 1, 1), rectangle(0.2, 0.2, 0.8, 0.8, false)}};
+    // Two strokes crossing, both wound alike: the crossing is ink, not a hole.
+    const ModelGlyph cross{{rectangle(0, 0.4, 1, 0.6), rectangle(0.4, 0, 0.6, 1)}};
+    const PageRect unit{0, 0, 1 / kFaceEmShare, 1 / kFaceEmShare}; // 1 mm to the em
+    const auto place = [&](const ModelGlyph &g) { return glyphInBox(g, unit); };
+    const double o = (1 / kFaceEmShare - 1) / 2; // the em square's corner in the box
+    struct Case {
+        const ModelGlyph *glyph;
+        double x, y, distance;
+    };
+    const Case cases[] = {
+        {&kuchi, 0.1, 0.5, 0},    // in the left side
+        {&kuchi, 0.5, 0.5, 0.3},  // in the hole
+        {&kuchi, 1.5, 0.5, 0.5},  // outside
+        {&cross, 0.5, 0.5, 0},    // where the strokes cross
+        {&cross, 0.1, 0.1, 0.3},  // between the arms
+        {&cross, 0.5, -0.25, 0.25}, // above the top
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_NEAR(distanceToGlyph({o + c.x, o + c.y}, place(*c.glyph)), c.distance, 1e-9);
+    }
+}
+
+TEST(SheetLayout, TheModelsNumbersFollowTheGlyphsStrokesNotTheCanvas) {
+    SheetCharacter faced = barsCharacter("川", 3);
+    faced.glyph = barsGlyph(3);
+    const SheetPage page = layOutSheets({faced}, "t").front();
+    const SheetBand &band = page.bands.front();
+    const auto glyph = glyphInBox(faced.glyph, band.model);
+    const std::vector<InkStroke> canvas = strokesInBox(faced, band.model);
+    ASSERT_EQ(band.numbers.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k + 1);
+        // The top of the glyph's bar k.
+        double left = 1e9, right = -1e9, top = 1e9;
+        for (const PagePoint &p : glyph[k]) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+        }
+        const double barX = (left + right) / 2;
+        const SheetText &number = band.numbers[k];
+        const double cx = number.rect.left + number.rect.width / 2;
+        const double cy = number.rect.top + number.rect.height / 2;
+        EXPECT_LT(std::hypot(cx - barX, cy - top), 4.5);
+        EXPECT_GT(distanceToGlyph({cx, cy}, glyph), 0.5); // off the ink
+        EXPECT_TRUE(inside(number.rect, band.model));
+        // Where the canvas puts the stroke's start is far from it for the outer bars.
+        const InkPiece &start = canvas[k].pieces.front();
+        if (k != 1) {
+            EXPECT_GT(std::abs(start.x1 - barX), 4);
+        }
+    }
+}

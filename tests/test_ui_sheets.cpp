@@ -5,14 +5,19 @@
 #include "app/navigator.h"
 #include "screens/charts.h"
 #include "screens/chosen_chars.h"
+#include "sheets/model_face.h"
 #include "sheets/sheet_painter.h"
 #include "sheets/sheet_print.h"
 #include "test_support.h"
 #include "ui_test_support.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QRawFont>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -624,4 +629,250 @@ TEST_F(SheetWindowTest, TheMenuPrintsAGradeWithItsHeadingAShortNameAndTheInstall
     window->close();
     settle();
     navigator.endProgram();
+}
+
+// The model face: every character of the charts has a glyph of its own in it, read from the
+// face and from nowhere else.
+TEST(ModelFace, EveryChartCharacterHasItsOwnGlyphAndOthersNone) {
+    const ModelFace face(FUDEMARU_MODEL_FACE_INPUT);
+    ASSERT_TRUE(face.ok()) << face.problem();
+    EXPECT_EQ(face.problem(), "");
+    std::vector<std::string> characters;
+    for (const ScreenId screen : {ScreenId::Hiragana, ScreenId::Kanji1, ScreenId::Kanji2})
+        for (std::string &c : selectSheetCharacters(screenProfile(screen), {}, "").characters)
+            characters.push_back(std::move(c));
+    for (int grade = kFirstUpperGrade; grade <= kLastUpperGrade; ++grade)
+        for (const std::string &c : gradeKanji(grade))
+            characters.push_back(c);
+    for (const char *katakana : {"ア", "ヲ", "ン", "ヴ"})
+        characters.push_back(katakana);
+    ASSERT_GE(characters.size(), 1026u + 46u);
+    QRawFont raw(QString::fromUtf8(FUDEMARU_MODEL_FACE_INPUT), 100);
+    int lacking = 0;
+    for (const std::string &c : characters) {
+        const ModelGlyph glyph = face.glyph(c);
+        lacking += glyph.empty() ? 1 : 0;
+        // The face itself holds it: no other typeface stood in.
+        EXPECT_TRUE(raw.supportsCharacter(QString::fromStdString(c).toUcs4().front())) << c;
+        // Inside the em square, give or take what a brush end reaches past it.
+        for (const auto &contour : glyph.contours)
+            for (const GlyphPoint &p : contour)
+                ASSERT_TRUE(p.x > -0.05 && p.x < 1.05 && p.y > -0.05 && p.y < 1.05) << c;
+    }
+    EXPECT_EQ(lacking, 0);
+    // Different characters, different outlines; the same character the same.
+    EXPECT_NE(face.glyph("一").contours.size(), face.glyph("三").contours.size());
+    EXPECT_EQ(face.glyph("山").contours.size(), face.glyph("山").contours.size());
+    // Not in the face (an Old Cyrillic letter, an emoji, a private-use code) or not one
+    // character: nothing, although the system has typefaces that would show some of them.
+    for (const char *other : {"ꙮ", "😀", "\uE000", "山川", ""}) {
+        SCOPED_TRACE(other);
+        EXPECT_TRUE(face.glyph(other).empty());
+    }
+}
+
+TEST(ModelFace, AMissingOrBrokenFaceIsNamedAndGivesNoGlyph) {
+    const test::TempDir dir{"model-face"};
+    std::ofstream(dir.path() / "broken.woff", std::ios::binary) << "wOFF and no more";
+    std::ofstream(dir.path() / "empty.woff", std::ios::binary);
+    const struct {
+        fs::path file;
+        const char *problem;
+    } cases[] = {
+        {dir.path() / "missing.woff", "お手本の字の形のファイルがありません"},
+        {dir.path() / "broken.woff", "お手本の字の形のファイルがこわれています"},
+        {dir.path() / "empty.woff", "お手本の字の形のファイルがこわれています"},
+        // A Japanese brush face without 国 of its own is not taken as a model.
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const ModelFace face(c.file);
+        EXPECT_FALSE(face.ok());
+        EXPECT_NE(face.problem().find(c.problem), std::string::npos) << face.problem();
+        EXPECT_NE(face.problem().find(c.file.generic_string()), std::string::npos);
+        EXPECT_TRUE(face.glyph("山").empty());
+    }
+}
+
+// A DATA/ folder with the stroke files of the tests and, if asked, the model face.
+fs::path dataWithFace(const test::TempDir &dir, bool withFace) {
+    fs::copy(FUDEMARU_TEST_DATA "/ui/DATA", dir.path() / "DATA", fs::copy_options::recursive);
+    if (withFace)
+        fs::copy_file(FUDEMARU_MODEL_FACE_INPUT, dir.path() / kModelFaceFile);
+    return dir.path();
+}
+
+TEST(ModelFace, BlockPrintGetsTheGlyphAndSaysNothingWithoutTheFaceOurStrokesAndANotice) {
+    for (const bool withFace : {true, false}) {
+        SCOPED_TRACE(withFace);
+        const test::TempDir dir{"model-face-data"};
+        const fs::path data = dataWithFace(dir, withFace);
+        std::vector<SheetCharacter> characters{loadCharacter(ScreenId::Kanji1, data, "山"),
+                                               loadCharacter(ScreenId::Hiragana, data, "あ")};
+        const std::string notice = giveModelGlyphs(characters, data);
+        for (const SheetCharacter &c : characters)
+            EXPECT_EQ(c.glyph.empty(), !withFace) << c.character;
+        if (withFace) {
+            EXPECT_EQ(notice, "");
+        } else {
+            EXPECT_NE(notice.find("KleeOne-Regular.woff"), std::string::npos) << notice;
+            EXPECT_NE(notice.find("かきじゅんの線で かきます"), std::string::npos) << notice;
+        }
+        // Semi-cursive sheets keep their brush: never the face, and nothing to say.
+        SheetCharacter brush = characters.front();
+        brush.semiCursive = true;
+        brush.glyph = {};
+        std::vector<SheetCharacter> semi{brush};
+        EXPECT_EQ(giveModelGlyphs(semi, data), "");
+        EXPECT_TRUE(semi.front().glyph.empty());
+    }
+}
+
+// The model and the tracing come out in the face: the model's black pixels are the glyph's
+// (drawn by Qt from the face directly), not our strokes'; a copier's threshold keeps every
+// tracing box; the boxes lie where they lay without the face.
+TEST(SheetPainting, TheModelAndTracingAreTheFacesGlyphAndSurviveACopier) {
+    const test::TempDir dir{"model-face-page"};
+    const fs::path data = dataWithFace(dir, true);
+    std::vector<SheetCharacter> characters{loadCharacter(ScreenId::Kanji1, data, "山")};
+    const SheetPage strokesPage = layOutSheets(characters, "漢字１").front();
+    ASSERT_EQ(giveModelGlyphs(characters, data), "");
+    const SheetPage page = layOutSheets(characters, "漢字１").front();
+    const SheetBand &band = page.bands.front();
+    EXPECT_TRUE(band.modelFace);
+    EXPECT_FALSE(strokesPage.bands.front().modelFace);
+    EXPECT_TRUE(strokesPage.shapes.empty());
+    ASSERT_EQ(page.shapes.size(), 1u + kTraceBoxes);
+    EXPECT_EQ(page.shapes.front().style, ShapeStyle::Filled);
+
+    const QImage image = renderSheetPage(page, kPixelsPerMm);
+    const QImage strokesImage = renderSheetPage(strokesPage, kPixelsPerMm);
+    // The glyph drawn straight from the face into the model box, as the layout places it.
+    QImage expected(image.size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        const double em = band.model.width * kFaceEmShare * kPixelsPerMm;
+        QRawFont raw(QString::fromUtf8(FUDEMARU_MODEL_FACE_INPUT), em);
+        const quint32 index = raw.glyphIndexesForString(QStringLiteral("山")).front();
+        const QRectF square = raw.pathForGlyph(raw.glyphIndexesForString(QStringLiteral("国"))
+                                                   .front())
+                                  .boundingRect();
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double midX = (band.model.left + band.model.width / 2) * kPixelsPerMm;
+        const double midY = (band.model.top + band.model.height / 2) * kPixelsPerMm;
+        painter.translate(midX - raw.advancesForGlyphIndexes({index}).front().x() / 2,
+                          midY - square.center().y());
+        painter.fillPath(raw.pathForGlyph(index), Qt::black);
+    }
+    int same = 0, differ = 0, strokesDiffer = 0;
+    for (double x = band.model.left + 1; x < band.model.right() - 1; x += 0.25)
+        for (double y = band.model.top + 1; y < band.model.bottom() - 1; y += 0.25) {
+            const bool glyphInk = qGray(pixelAt(expected, x, y).rgb()) < 60;
+            const bool clearOfGlyph = qGray(pixelAt(expected, x, y).rgb()) > 250;
+            const QColor drawn = pixelAt(image, x, y);
+            if (glyphInk) {
+                (qGray(drawn.rgb()) < 60 ? same : differ) += 1;
+                strokesDiffer += qGray(pixelAt(strokesImage, x, y).rgb()) < 60 ? 0 : 1;
+            } else if (clearOfGlyph && qGray(drawn.rgb()) < 60 && !isRed(drawn)) {
+                ++differ; // black where the glyph has none, other than a guide
+            }
+        }
+    EXPECT_GT(same, 500);
+    EXPECT_LT(differ, same / 50) << same;
+    // Our strokes would have covered the glyph's ink far less exactly: the test can tell.
+    EXPECT_GT(strokesDiffer, same / 10);
+
+    // Every tracing box: the glyph's outline, black after a hard threshold all round it.
+    for (std::size_t t = 0; t < band.trace.size(); ++t) {
+        SCOPED_TRACE("tracing box " + std::to_string(t + 1));
+        const auto outline = glyphInBox(characters.front().glyph, band.trace[t]);
+        int points = 0, kept = 0;
+        // Points every half millimetre along the outline.
+        std::vector<PagePoint> along;
+        for (const auto &contour : outline)
+            for (std::size_t i = 0; i < contour.size(); ++i) {
+                const PagePoint a = contour[i], b = contour[(i + 1) % contour.size()];
+                const int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) / 0.5));
+                for (int j = 0; j < steps; ++j)
+                    along.push_back({a.x + (b.x - a.x) * j / steps, a.y + (b.y - a.y) * j / steps});
+            }
+        for (const PagePoint &p : along) {
+            ++points;
+            bool black = false;
+            for (double dx = -0.5; dx <= 0.5 && !black; dx += 1 / kPixelsPerMm)
+                for (double dy = -0.5; dy <= 0.5 && !black; dy += 1 / kPixelsPerMm)
+                    black = qGray(pixelAt(image, p.x + dx, p.y + dy).rgb()) < 128;
+            kept += black ? 1 : 0;
+        }
+        EXPECT_GT(points, 20);
+        EXPECT_GE(kept, points * 95 / 100);
+        // Outlined twice, then dotted: less ink along the row, none of it filled.
+        EXPECT_EQ(page.shapes[1 + t].style,
+                  t + 1 < band.trace.size() ? ShapeStyle::Outlined : ShapeStyle::Dotted);
+        EXPECT_EQ(page.shapes[1 + t].colour, kTraceInks[t]);
+    }
+    // The page's measurements do not move with the face.
+    const SheetBand &before = strokesPage.bands.front();
+    EXPECT_DOUBLE_EQ(band.model.width, before.model.width);
+    EXPECT_EQ(band.sequence.size(), before.sequence.size());
+    EXPECT_DOUBLE_EQ(band.trace.back().left, before.trace.back().left);
+    EXPECT_DOUBLE_EQ(band.blank.back().bottom(), before.blank.back().bottom());
+    EXPECT_EQ(page.texts.size(), strokesPage.texts.size());
+}
+
+// The red numbers sit at our strokes' starts moved onto the glyph: on the glyph's ink or just
+// beside it, never on it.
+TEST(SheetPainting, TheModelsNumbersSitAtTheGlyphsStrokeStarts) {
+    const test::TempDir dir{"model-face-numbers"};
+    const fs::path data = dataWithFace(dir, true);
+    for (const char *character : {"山", "あ"}) {
+        SCOPED_TRACE(character);
+        std::vector<SheetCharacter> characters{loadCharacter(
+            std::string(character) == "山" ? ScreenId::Kanji1 : ScreenId::Hiragana, data,
+            character)};
+        ASSERT_EQ(giveModelGlyphs(characters, data), "");
+        const SheetPage page = layOutSheets(characters, "t").front();
+        const SheetBand &band = page.bands.front();
+        const auto glyph = glyphInBox(characters.front().glyph, band.model);
+        const auto starts = strokesOntoGlyph(strokesInBox(characters.front(), band.model), glyph);
+        ASSERT_EQ(band.numbers.size(), starts.size());
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            SCOPED_TRACE(k + 1);
+            const InkPiece &start = starts[k].pieces.front();
+            // The start itself lies on the glyph's ink (within a pen's width).
+            EXPECT_LT(distanceToGlyph({start.x1, start.y1}, glyph), 1.5);
+            const SheetText &number = band.numbers[k];
+            const double cx = number.rect.left + number.rect.width / 2;
+            const double cy = number.rect.top + number.rect.height / 2;
+            EXPECT_LT(std::hypot(cx - start.x1, cy - start.y1), start.r1 + 3.5);
+            EXPECT_GT(distanceToGlyph({cx, cy}, glyph), 0.3);
+        }
+    }
+}
+
+TEST_F(SheetWindowTest, ThePrintWindowSaysOnceWhyTheModelIsDrawnWithOurStrokes) {
+    for (const bool withFace : {false, true}) {
+        SCOPED_TRACE(withFace);
+        const fs::path face = dir.path() / kModelFaceFile;
+        fs::remove(face);
+        if (withFace)
+            fs::copy_file(FUDEMARU_MODEL_FACE_INPUT, face);
+        QPointer<SheetPrintWindow> window =
+            openSheetPrinting(ScreenId::Kanji1, {"山"}, dir.path(), nullptr);
+        ASSERT_NE(window, nullptr);
+        settle();
+        const auto *notice = window->findChild<QLabel *>(QStringLiteral("modelFaceNotice"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->isVisible(), !withFace);
+        if (!withFace) {
+            EXPECT_TRUE(notice->text().contains(QStringLiteral("かきじゅんの線で かきます")))
+                << notice->text().toStdString();
+        }
+        EXPECT_EQ(window->pages().front().bands.front().modelFace, withFace);
+        // Not a message box to click away: the sheets are still there to print.
+        EXPECT_TRUE(recorder.messages.empty());
+        window->close();
+        settle();
+    }
 }

@@ -13,13 +13,16 @@
 // characters). The strokes and readings come from the DATA/ folder of the current folder, or else
 // from the user's folder or the data installed with the program; the chosen characters from the
 // current folder when it holds DATA/, otherwise from the user's folder, where the program keeps
-// them. The printed ink does not depend on "設定.dat".
+// them. The printed ink does not depend on "設定.dat". The big model and the tracing characters of
+// block print are drawn in the model face (DATA/KleeOne-Regular.woff); without it, or for a
+// character it lacks, with our strokes, and standard error says so once.
 #include "base/atomic_file.h"
 #include "base/command_line.h"
 #include "base/utf8.h"
 #include "screens/charts.h"
 #include "screens/data_folders.h"
 #include "screens/screen_profile.h"
+#include "sheets/model_face.h"
 #include "sheets/sheet_layout.h"
 #include "sheets/sheet_output.h"
 #include "sheets/sheet_painter.h"
@@ -137,6 +140,9 @@ int main(int argc, char **argv) {
             return refuse(loaded.message);
         characters.push_back(std::move(loaded.character));
     }
+    // Without the model face the sheets are still right, drawn with our strokes: said once.
+    if (const std::string notice = ui::giveModelGlyphs(characters, dataDir); !notice.empty())
+        std::fprintf(stderr, "fudemaru-sheet: %s\n", notice.c_str());
 
     const auto pages = layOutSheets(characters, sheetHeading(screen->id, selection.characters));
     if (output == "-") {

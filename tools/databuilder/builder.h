@@ -32,6 +32,8 @@ struct BuildInputs {
     std::filesystem::path kanjidic; // KANJIDIC2 XML, gzip-compressed or not
     Synthesiser speech;
     std::filesystem::path brushFont; // the semi-cursive charts' brush font (TrueType)
+    // The typeface of the printed models (Klee One, WOFF), its licence beside its folder.
+    std::filesystem::path modelFace;
     std::filesystem::path joyoReadings = kJoyoReadingsFile;     // the 常用漢字表's readings
     std::filesystem::path schoolReadings = kSchoolReadingsFile; // the readings we speak
     std::filesystem::path strokeCorrections = kStrokeCorrectionsFile; // mends to KanjiVG

@@ -82,7 +82,8 @@ int main(int argc, char **argv) {
                              inputs.kanjidic,
                              {inputs.speech.program, inputs.speech.dictionary,
                               defaultInputs(nodeModules).speech.voice},
-                             inputs.brushFont};
+                             inputs.brushFont,
+                             defaultInputs(nodeModules).modelFace};
     if (!overrides.kanjidic.empty())
         inputs.kanjidic = overrides.kanjidic;
     if (!overrides.speech.program.empty())

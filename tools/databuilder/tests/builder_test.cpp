@@ -3,6 +3,7 @@
 #include "base/utf8.h"
 #include "practice/praise.h"
 #include "settings/settings_record.h"
+#include "sheets/sheet_source.h"
 #include "strokes/stroke_file.h"
 #include "tests/test_support.h"
 #include "tools/databuilder/brush_font.h"
@@ -91,6 +92,7 @@ protected:
         inputs_.speech = {synthesiser("synth.sh", kFakeSynthesiser), root_ / "dic",
                           root_ / "mei.htsvoice"};
         inputs_.brushFont = kBrushFontFile; // from Debian, as set-up installs it
+        inputs_.modelFace = FUDEMARU_MODEL_FACE_INPUT; // from npm, as set-up fetches it
         options_.dataDir = root_ / "home";
         options_.plan.blockPrint = {"あ", "一"};
         options_.plan.semiCursiveHiragana = {"あ"};
@@ -147,8 +149,13 @@ TEST_F(BuilderTest, BuildsEveryFileTheSettingsAndTheCredits) {
     ASSERT_EQ(outcome.status, BuildStatus::Built) << outcome.message;
 
     for (const char *file : {"あ.mem", "一.mem", "行書体/あ.mem", "行書体/ア.mem", "あ.wav",
-                             "ア.wav", "一.wav", "CREDITS.txt"})
+                             "ア.wav", "一.wav", "CREDITS.txt", "KleeOne-OFL.txt"})
         EXPECT_TRUE(fs::is_regular_file(data() / utf8Path(file))) << file;
+    // The model face as npm ships it, where the sheets look for it.
+    EXPECT_EQ(contents(data().parent_path() / kModelFaceFile),
+              contents(inputs_.modelFace.string()));
+    EXPECT_NE(contents(data() / "KleeOne-OFL.txt").find("SIL OPEN FONT LICENSE Version 1.1"),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(options_.dataDir / ".DATA.new"));
 
     // What the synthesiser was given: katakana, the kanji by its kun and on readings.
@@ -169,7 +176,8 @@ TEST_F(BuilderTest, BuildsEveryFileTheSettingsAndTheCredits) {
               formatSettings(SettingsRecord{}));
     const std::string credits = contents(data() / "CREDITS.txt");
     for (const char *needle : {"KanjiVG", "CC BY-SA 3.0", "Mei", "CC BY 3.0", "KANJIDIC2",
-                               "2099-01", "Open JTalk", "衡山毛筆フォント行書"})
+                               "2099-01", "Open JTalk", "衡山毛筆フォント行書", "Klee One",
+                               "SIL Open Font License", "KleeOne-OFL.txt"})
         EXPECT_NE(credits.find(needle), std::string::npos) << needle;
     // One row per semi-cursive kana, and the summary in the build report.
     const std::string brushReport = contents(data() / "brush-report.txt");
@@ -219,11 +227,14 @@ TEST_F(BuilderTest, NamesEveryMissingInputAndBuildsNothing) {
     inputs_.speech.program = root_ / "no-open-jtalk";
     inputs_.speech.voice = root_ / "no-voice.htsvoice";
     inputs_.brushFont = root_ / "no-font.ttf";
+    inputs_.modelFace = root_ / "no-face" / "files" / "face.woff";
     const BuildOutcome outcome = build();
     EXPECT_EQ(outcome.status, BuildStatus::Failed);
     for (const std::string &needle :
          {std::string("「い」"), (root_ / "no-open-jtalk").string(),
-          (root_ / "no-voice.htsvoice").string(), (root_ / "no-font.ttf").string()})
+          (root_ / "no-voice.htsvoice").string(), (root_ / "no-font.ttf").string(),
+          "お手本の字の形 (Klee One) " + inputs_.modelFace.string(),
+          "Klee One のライセンス " + (root_ / "no-face" / "LICENSE").string()})
         EXPECT_NE(outcome.message.find(needle), std::string::npos) << outcome.message;
     EXPECT_EQ(outcome.message.find("「あ」"), std::string::npos);
     EXPECT_FALSE(fs::exists(data()));
@@ -274,6 +285,22 @@ TEST_F(BuilderTest, RefusesAFontFileThatHoldsNoFontAndKeepsTheOldData) {
     const BuildOutcome outcome = build();
     EXPECT_EQ(outcome.status, BuildStatus::Failed);
     EXPECT_NE(outcome.message.find("フォントを読めません: " + (root_ / "broken.ttf").string()),
+              std::string::npos)
+        << outcome.message;
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(BuilderTest, RefusesAModelFaceThatIsNoFontAndKeepsTheOldData) {
+    ASSERT_EQ(build().status, BuildStatus::Built);
+    const auto before = snapshot();
+    fs::create_directories(root_ / "face" / "files");
+    fs::copy_file(fs::path(FUDEMARU_MODEL_FACE_INPUT).parent_path().parent_path() / "LICENSE",
+                  root_ / "face" / "LICENSE");
+    inputs_.modelFace = root_ / "face" / "files" / "face.woff";
+    writeText(inputs_.modelFace, "not a font\n");
+    const BuildOutcome outcome = build();
+    EXPECT_EQ(outcome.status, BuildStatus::Failed);
+    EXPECT_NE(outcome.message.find("お手本の字の形がこわれています: " + inputs_.modelFace.string()),
               std::string::npos)
         << outcome.message;
     EXPECT_EQ(snapshot(), before);
