@@ -282,8 +282,10 @@ bool StrokeJudge::firstTwoSwapped(const PenStroke &second) const {
     double straight = std::numeric_limits<double>::max();
     double swapped = straight;
     for (const Form &form : forms_) {
-        straight = std::min(straight, arrangementDeviation(written, {form.sampled[0], form.sampled[1]}));
-        swapped = std::min(swapped, arrangementDeviation(written, {form.sampled[1], form.sampled[0]}));
+        straight =
+            std::min(straight, arrangementDeviation(written, {form.sampled[0], form.sampled[1]}));
+        swapped =
+            std::min(swapped, arrangementDeviation(written, {form.sampled[1], form.sampled[0]}));
     }
     return swapped < kOrderMargin * straight;
 }

@@ -756,7 +756,10 @@ TEST(StrokeJudge, TheFirstTwoStrokesSwappedAreToldOnceTheSecondIsDown) {
         // The pair swapped lies at 65 % of the distance of the pair in order: clearly swapped.
         {"三, stroke 1 written 80 % of the way down to stroke 2", "三", 0.8, false, told},
         // At 80 %: not clearly, the stroke is only refused.
-        {"三, stroke 1 written 90 % of the way down to stroke 2", "三", 0.9, false,
+        {"三, stroke 1 written 90 % of the way down to stroke 2",
+         "三",
+         0.9,
+         false,
          {"ok 1", "miss 2"}},
         // After a refusal, never "order".
         {"三 after a scribble", "三", 0, true, {"miss 1", "ok 1", "miss 2"}},
