@@ -10,7 +10,8 @@
 //   whole characters        characters finished without a refusal
 //   backwards caught        strokes written from their end (start and end over a fifth of the
 //                           character apart), not judged right (and told "reversed")
-//   first two swapped       stroke 2 written first (their centres over a fifth apart), not right
+//   first two swapped       stroke 2 written first (their centres over a fifth apart), then
+//                           stroke 1: either refused
 //   other character         another character of the chart with as many strokes written whole,
 //                           not accepted stroke for stroke
 //   kana pairs              ろ/る, め/ぬ, ね/れ/わ written for one another, not accepted whole
@@ -203,11 +204,14 @@ void measure(bench::Writer &hand, const std::vector<bench::BenchCharacter> &char
             const PenPoint a = centreOf(model[0]), b = centreOf(model[1]);
             if (std::hypot(a.x - b.x, a.y - b.y) > judge.size() / 5) {
                 hand.begin(ch, random);
-                const Verdict v = clock.judge(judge, hand.write(1, false));
+                Verdict v = clock.judge(judge, hand.write(1, false));
+                // Taken for stroke 1, it may still be told once stroke 1 follows it.
+                if (v.kind == VerdictKind::Right)
+                    v = clock.judge(judge, hand.write(0, false));
                 f.swapped.add(v.kind != VerdictKind::Right,
                               v.kind == VerdictKind::Order && v.looksLike == 2);
                 if (list && v.kind == VerdictKind::Right)
-                    std::printf("%s: stroke 2 accepted first: %s (%s)\n", hand.name().c_str(),
+                    std::printf("%s: strokes 2 and 1 accepted: %s (%s)\n", hand.name().c_str(),
                                 ch.name.c_str(), ch.chart.c_str());
             }
         }

@@ -275,6 +275,21 @@ bool StrokeJudge::looksLikeRival(const PenStroke &last, std::size_t lastForm) co
     });
 }
 
+bool StrokeJudge::firstTwoSwapped(const PenStroke &second) const {
+    if (acceptedWritten_.size() != 1 || model_.size() < 2)
+        return false;
+    const std::vector<PenStroke> written{acceptedWritten_[0], second};
+    double straight = std::numeric_limits<double>::max();
+    double swapped = straight;
+    for (const Form &form : forms_) {
+        straight =
+            std::min(straight, arrangementDeviation(written, {form.sampled[0], form.sampled[1]}));
+        swapped =
+            std::min(swapped, arrangementDeviation(written, {form.sampled[1], form.sampled[0]}));
+    }
+    return swapped < kOrderMargin * straight;
+}
+
 void StrokeJudge::reset() {
     expected_ = 1;
     mistakes_ = 0;
@@ -589,6 +604,24 @@ Verdict StrokeJudge::judge(const PenStroke &written) {
     if (verdict.kind == VerdictKind::Right && expected_ == strokeCount() &&
         looksLikeRival(prepared.variants[best], bestForm))
         verdict.kind = VerdictKind::Miss;
+    // Strokes of one form (三, 川, キ) cannot be told apart by the first alone while it may go
+    // anywhere at any size. A teacher sees the order once the second is down: both strokes laid
+    // together onto the model's first two by one scale and shift, and onto them swapped. When
+    // the swapped pair lies clearly closer, stroke 2 was written first, whether this stroke
+    // would be taken or refused: the first stroke is taken back and stroke 1 is expected again.
+    // Only while no stroke has been refused.
+    if ((verdict.kind == VerdictKind::Right || verdict.kind == VerdictKind::Miss) &&
+        expected_ == 2 && acceptedCount_ == 1 && mistakes_ == 0 &&
+        firstTwoSwapped(prepared.variants[best])) {
+        const int mistakes = mistakes_;
+        reset();
+        mistakes_ = mistakes + 1;
+        mistakesOnExpected_ = 1;
+        verdict.kind = VerdictKind::Order;
+        verdict.expected = 1;
+        verdict.looksLike = 2;
+        return verdict;
+    }
     // After a near miss the child goes on as if the stroke were written: no wrong order.
     if (verdict.kind == VerdictKind::Order && nearMiss_) {
         verdict.kind = VerdictKind::Miss;

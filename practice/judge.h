@@ -22,7 +22,8 @@ std::vector<PenStroke> modelStrokes(const StrokeTable &table);
 
 enum class VerdictKind {
     Right,    // the expected stroke
-    Order,    // looks like a later stroke
+    Order,    // looks like a later stroke; or, told at the second stroke, the first two strokes
+              // were written swapped: expected 1, looksLike 2, and stroke 1 is expected again
     Reversed, // the expected stroke, written from its end
     Miss,     // not like the expected stroke
 };
@@ -181,6 +182,9 @@ private:
     // True when the strokes written, `last` the final one (fitting form `lastForm`), are laid out
     // clearly more like a rival.
     bool looksLikeRival(const PenStroke &last, std::size_t lastForm) const;
+    // True when the stroke accepted first and `second`, laid together onto the model's first
+    // two strokes, lie clearly closer to them swapped: stroke 2 was written first.
+    bool firstTwoSwapped(const PenStroke &second) const;
     double firstScale_ = 0; // the first stroke's length over the model's; 0 for a dot
     PenPoint areaTopLeft_;
     PenPoint areaBottomRight_;

@@ -86,7 +86,9 @@ inline constexpr double kFlickLength = 0.12;
 inline constexpr double kFlickTurn = 1.0;
 
 // Another stroke is named as the one written (wrong order, or written again) when it fits and its
-// cost is below this share of the expected stroke's cost.
+// cost is below this share of the expected stroke's cost. The same margin tells the first two
+// strokes written swapped: laid together onto the model's first two swapped, they lie on average
+// closer than this share of their distance from the two in order.
 inline constexpr double kOrderMargin = 0.7;
 
 // A whole character is another one of the chart with as many strokes when its strokes, laid

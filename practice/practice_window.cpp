@@ -369,6 +369,8 @@ void PracticeWindow::onStroke(const PenStroke &stroke) {
             startHanamaru();
         return;
     }
+    // The first two strokes told swapped: the first is taken back.
+    area_->keepRightStrokes(judge_->expected() - 1);
     area_->showWrongStroke();
     // A refusal that shows what to change says that rather than "look at the model".
     const bool startHere = verdict.hint == VerdictHint::StartHere;

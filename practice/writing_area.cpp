@@ -139,6 +139,13 @@ void WritingArea::setOverlaysHidden(bool hidden) {
     update();
 }
 
+void WritingArea::keepRightStrokes(int count) {
+    if (count >= 0 && static_cast<std::size_t>(count) < right_.size()) {
+        right_.erase(right_.begin() + count, right_.end());
+        update();
+    }
+}
+
 void WritingArea::clearWriting() {
     right_.clear();
     ink_.clear();

@@ -41,6 +41,8 @@ public:
     // scaled by `frame` to where the child wrote it.
     void addRightStroke(int index, QColor colour, JudgeFrame frame = {});
     int rightStrokes() const { return static_cast<int>(right_.size()); }
+    // Keeps only the first `count` right strokes (the judge took the others back).
+    void keepRightStrokes(int count);
     // The last lifted stroke, fading out over kFadeMs.
     void showWrongStroke();
     bool wrongStrokeShowing() const { return wrongOpacity_ > 0; }

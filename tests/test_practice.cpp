@@ -739,6 +739,65 @@ TEST(StrokeJudge, AStrokeAfterARefusalIsNeverAWrongOrder) {
               (std::vector<std::string>{"ok 1", "order 2 3"}));
 }
 
+TEST(StrokeJudge, TheFirstTwoStrokesSwappedAreToldOnceTheSecondIsDown) {
+    // At half size in a corner, written stroke 2 first, the first stroke may be either of two
+    // strokes of one form; the second shows the order. Told, stroke 1 is taken back.
+    struct SwapCase {
+        const char *name;
+        const char *character;
+        double towards;     // stroke 1 moved this share of the way to stroke 2's place
+        bool refusedBefore; // a scribble refused before anything else
+        std::vector<std::string> verdicts;
+    };
+    const std::vector<std::string> told = {"ok 1", "order 1 2"};
+    const SwapCase cases[] = {
+        {"三 at half size in the top-left corner", "三", 0, false, told},
+        {"川 at half size in the top-left corner", "川", 0, false, told},
+        // The pair swapped lies at 65 % of the distance of the pair in order: clearly swapped.
+        {"三, stroke 1 written 80 % of the way down to stroke 2", "三", 0.8, false, told},
+        // At 80 %: not clearly, the stroke is only refused.
+        {"三, stroke 1 written 90 % of the way down to stroke 2",
+         "三",
+         0.9,
+         false,
+         {"ok 1", "miss 2"}},
+        // After a refusal, never "order".
+        {"三 after a scribble", "三", 0, true, {"miss 1", "ok 1", "miss 2"}},
+    };
+    const AnimatorProfile &canvas = *screenProfile(ScreenId::Kanji1).animator;
+    for (const SwapCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PenStroke> model = modelOf(ScreenId::Kanji1, c.character);
+        ASSERT_EQ(model.size(), 3u);
+        const std::vector<PenStroke> small = placedAt(model, 0.5, 150, 150);
+        PenStroke first = small[0];
+        const PenPoint from = first.front(), to = small[1].front();
+        for (PenPoint &p : first)
+            p = {p.x + c.towards * (to.x - from.x), p.y + c.towards * (to.y - from.y)};
+        std::vector<PenStroke> written{small[1], first};
+        if (c.refusedBefore)
+            written.insert(written.begin(), PenStroke{{4000, 500}, {4300, 900}, {3900, 1300}});
+
+        StrokeJudge judge(model);
+        judge.setArea({0, 0}, {double(canvas.width), double(canvas.height)});
+        EXPECT_EQ(verdictsOf(judge, written), c.verdicts);
+        if (c.verdicts == told) {
+            EXPECT_EQ(judge.expected(), 1);
+            EXPECT_EQ(judge.mistakes(), 1);
+            // Started again in order, at the same place: every stroke right.
+            EXPECT_EQ(verdictsOf(judge, small), allRight(3));
+        }
+    }
+    // The right order at the same size and place is taken.
+    for (const char *character : {"三", "川"}) {
+        SCOPED_TRACE(character);
+        const std::vector<PenStroke> model = modelOf(ScreenId::Kanji1, character);
+        StrokeJudge judge(model);
+        judge.setArea({0, 0}, {double(canvas.width), double(canvas.height)});
+        EXPECT_EQ(verdictsOf(judge, placedAt(model, 0.5, 150, 150)), allRight(3));
+    }
+}
+
 TEST(StrokeJudge, EachToleranceHoldsAtItsEdge) {
     // 十 of 3500 twips on a 5775-twip canvas: one horizontal, one vertical.
     const std::vector<PenStroke> cross = {{{1000, 2700}, {4500, 2700}},

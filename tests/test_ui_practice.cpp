@@ -769,6 +769,38 @@ TEST_F(PracticeTest, StrokesWrittenWithoutTheModelStayWhereTheChildWroteThem) {
     EXPECT_FALSE(near(colourAtStroke(small, 1), QColor(0, 0, 192)));
 }
 
+TEST_F(PracticeTest, TheFirstTwoStrokesSwappedTakeTheFirstBack) {
+    PracticeWindow *window = practise(ChartId::Kanji1, "川");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->judge());
+    WritingArea *area = window->area();
+    const std::vector<PenStroke> &model = window->judge()->model();
+    double left = 1e18, top = 1e18;
+    for (const PenStroke &stroke : model)
+        for (const PenPoint &p : stroke) {
+            left = std::min(left, p.x);
+            top = std::min(top, p.y);
+        }
+    // At half size towards the model's top-left corner: stroke 2 first, then stroke 1.
+    const auto writeSmall = [&](int k) {
+        std::vector<QPointF> written;
+        for (const PenPoint &p : resampleEvenly(model[static_cast<std::size_t>(k)], 30))
+            written.push_back(area->toWidget({left + 0.5 * (p.x - left), top + 0.5 * (p.y - top)}));
+        write(area, Device::Mouse, written);
+    };
+    writeSmall(1);
+    ASSERT_EQ(area->rightStrokes(), 1);
+    writeSmall(0);
+    EXPECT_EQ(window->message(), QStringLiteral("かく じゅんばんが ちがうよ"));
+    EXPECT_EQ(area->rightStrokes(), 0);
+    EXPECT_EQ(window->judge()->expected(), 1);
+    // In order, the character is finished.
+    for (int k = 0; k < 3; ++k)
+        writeSmall(k);
+    EXPECT_EQ(area->rightStrokes(), 3);
+    EXPECT_TRUE(window->judge()->done());
+}
+
 TEST_F(PracticeTest, PracticeWindowStaysOnTheScreenAndGivesTheChartBack) {
     ChartScreen *screen = openChart(ChartId::Kanji1);
     const QPoint home = screen->frameGeometry().topLeft();
