@@ -5,11 +5,11 @@
 
 #include <QFile>
 #include <QLineF>
-#include <QPainterPath>
-#include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace fudemaru::ui {
 namespace {
@@ -84,19 +84,19 @@ ModelFace::ModelFace(const std::filesystem::path &file) {
     emMiddle_ = box.center().y();
 }
 
-ModelGlyph ModelFace::glyph(std::string_view character) const {
-    ModelGlyph glyph;
+ModelFace::Outline ModelFace::outline(std::string_view character) const {
+    Outline outline;
     const QString text = QString::fromUtf8(character.data(), qsizetype(character.size()));
     const QList<uint> codes = text.toUcs4();
     // Only the face's own glyph: QRawFont never falls back to another typeface, and a character
     // outside its table (or one mapped to the empty glyph) gets none.
     if (!font_.isValid() || codes.size() != 1 || !font_.supportsCharacter(codes.front()))
-        return glyph;
+        return outline;
     const QList<quint32> indexes = font_.glyphIndexesForString(text);
     if (indexes.size() != 1 || indexes.front() == 0)
-        return glyph;
-    // Strokes of a glyph overlap; merged, the outlined tracing shows no line across the ink.
-    const QPainterPath outline = font_.pathForGlyph(indexes.front()).simplified();
+        return outline;
+    outline.path = font_.pathForGlyph(indexes.front());
+    outline.found = true;
     // The path has its origin on the baseline at the pen position. The em square is taken
     // from 国, which fills it evenly in a Japanese face: kana and small strokes keep their place
     // in the square as they do in a line of text.
@@ -104,9 +104,19 @@ ModelGlyph ModelFace::glyph(std::string_view character) const {
     const double advance = font_.advancesForGlyphIndexes(QList<quint32>{indexes.front()})
                                .value(0, QPointF(em, 0))
                                .x();
-    const QTransform toEms = QTransform::fromScale(1 / em, 1 / em)
-                                 .translate((em - advance) / 2, em / 2 - emMiddle_);
-    for (const QPolygonF &polygon : outline.toSubpathPolygons(toEms)) {
+    outline.toEms = QTransform::fromScale(1 / em, 1 / em)
+                        .translate((em - advance) / 2, em / 2 - emMiddle_);
+    return outline;
+}
+
+// Works on the outline alone, not the face: safe on any thread.
+ModelGlyph ModelFace::glyphOf(const Outline &found) {
+    ModelGlyph glyph;
+    if (!found.found)
+        return glyph;
+    // Strokes of a glyph overlap; merged, the outlined tracing shows no line across the ink.
+    const QPainterPath outline = found.path.simplified();
+    for (const QPolygonF &polygon : outline.toSubpathPolygons(found.toEms)) {
         if (polygon.size() < 4)
             continue;
         // A closed polygon: the far point from its first splits it in two open halves.
@@ -129,6 +139,34 @@ ModelGlyph ModelFace::glyph(std::string_view character) const {
     return glyph;
 }
 
+ModelGlyph ModelFace::glyph(std::string_view character) const {
+    return glyphOf(outline(character));
+}
+
+std::vector<ModelGlyph> ModelFace::glyphs(const std::vector<std::string_view> &characters) const {
+    // The face is read on this thread only; merging the strokes, which takes the time, is
+    // shared out.
+    std::vector<Outline> outlines;
+    outlines.reserve(characters.size());
+    for (const std::string_view character : characters)
+        outlines.push_back(outline(character));
+    std::vector<ModelGlyph> glyphs(characters.size());
+    const std::size_t workers = std::min<std::size_t>(
+        characters.size(), std::clamp(std::thread::hardware_concurrency(), 1U, 4U));
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < outlines.size(); i = next++)
+            glyphs[i] = glyphOf(outlines[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < workers; ++i)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+    return glyphs;
+}
+
 std::string giveModelGlyphs(std::vector<SheetCharacter> &characters,
                             const std::filesystem::path &dataDir) {
     bool wanted = false;
@@ -139,11 +177,17 @@ std::string giveModelGlyphs(std::vector<SheetCharacter> &characters,
     const ModelFace face(dataDir / kModelFaceFile);
     if (!face.ok())
         return face.problem() + "。お手本と なぞり字は、かきじゅんの線で かきます。";
+    std::vector<std::string_view> wantedCharacters;
+    for (const SheetCharacter &character : characters)
+        if (!character.semiCursive)
+            wantedCharacters.push_back(character.character);
+    std::vector<ModelGlyph> glyphs = face.glyphs(wantedCharacters);
     std::string lacking;
+    std::size_t next = 0;
     for (SheetCharacter &character : characters) {
         if (character.semiCursive)
             continue;
-        character.glyph = face.glyph(character.character);
+        character.glyph = std::move(glyphs[next++]);
         if (character.glyph.empty())
             lacking += "「" + character.character + "」";
     }

@@ -3,7 +3,9 @@
 
 #include "sheets/sheet_source.h"
 
+#include <QPainterPath>
 #include <QRawFont>
+#include <QTransform>
 
 #include <filesystem>
 #include <string>
@@ -24,8 +26,20 @@ public:
     // The glyph of `character` (one character, UTF-8) with its overlapping strokes merged; empty
     // when the face has none of its own for it — never another typeface's glyph.
     ModelGlyph glyph(std::string_view character) const;
+    // The glyphs of `characters`, as glyph() gives them one by one; the strokes are merged on
+    // every core.
+    std::vector<ModelGlyph> glyphs(const std::vector<std::string_view> &characters) const;
 
 private:
+    // A glyph's outline as the face has it, and how it goes into ems.
+    struct Outline {
+        QPainterPath path;
+        QTransform toEms;
+        bool found = false;
+    };
+    Outline outline(std::string_view character) const;
+    static ModelGlyph glyphOf(const Outline &outline);
+
     QRawFont font_;
     std::string problem_;
     double emMiddle_ = 0; // the em square's middle, from the baseline (outline units, y down)

@@ -2,8 +2,10 @@
 #include "sheets/sheet_layout.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 namespace fudemaru {
 namespace {
@@ -15,56 +17,92 @@ struct GlyphHit {
     bool inside = false;
 };
 
-struct ContourBox {
-    double left = 1e18, right = -1e18, top = 1e18, bottom = -1e18;
+// A glyph's outline as its edges, each with what the search below asks of it again and again;
+// every contour with the box around it.
+struct GlyphEdge {
+    double ax = 0, ay = 0, dx = 0, dy = 0, length2 = 0;
+    double left = 0, right = 0, top = 0, bottom = 0;
 };
 
-std::vector<ContourBox> contourBoxes(const std::vector<std::vector<PagePoint>> &glyph) {
-    std::vector<ContourBox> boxes(glyph.size());
-    for (std::size_t c = 0; c < glyph.size(); ++c)
-        for (const PagePoint &p : glyph[c]) {
-            boxes[c].left = std::min(boxes[c].left, p.x);
-            boxes[c].right = std::max(boxes[c].right, p.x);
-            boxes[c].top = std::min(boxes[c].top, p.y);
-            boxes[c].bottom = std::max(boxes[c].bottom, p.y);
+struct ContourBox {
+    double left = 1e18, right = -1e18, top = 1e18, bottom = -1e18;
+    std::size_t firstEdge = 0, endEdge = 0;
+};
+
+struct GlyphEdges {
+    std::vector<GlyphEdge> edges;
+    std::vector<ContourBox> contours;
+};
+
+GlyphEdges glyphEdges(const std::vector<std::vector<PagePoint>> &glyph) {
+    GlyphEdges index;
+    index.contours.resize(glyph.size());
+    for (std::size_t c = 0; c < glyph.size(); ++c) {
+        const std::vector<PagePoint> &contour = glyph[c];
+        ContourBox &box = index.contours[c];
+        box.firstEdge = index.edges.size();
+        for (std::size_t i = 0; i < contour.size(); ++i) {
+            const PagePoint a = contour[i], b = contour[(i + 1) % contour.size()];
+            GlyphEdge &edge = index.edges.emplace_back();
+            edge.ax = a.x;
+            edge.ay = a.y;
+            edge.dx = b.x - a.x;
+            edge.dy = b.y - a.y;
+            edge.length2 = edge.dx * edge.dx + edge.dy * edge.dy;
+            edge.left = std::min(a.x, b.x);
+            edge.right = std::max(a.x, b.x);
+            edge.top = std::min(a.y, b.y);
+            edge.bottom = std::max(a.y, b.y);
+            box.left = std::min(box.left, a.x);
+            box.right = std::max(box.right, a.x);
+            box.top = std::min(box.top, a.y);
+            box.bottom = std::max(box.bottom, a.y);
         }
-    return boxes;
+        box.endEdge = index.edges.size();
+    }
+    return index;
 }
 
-// `boxes` are contourBoxes(glyph).
-GlyphHit nearestOnGlyph(PagePoint point, const std::vector<std::vector<PagePoint>> &glyph,
-                        const std::vector<ContourBox> &boxes) {
+// `index` is glyphEdges(glyph).
+GlyphHit nearestOnGlyph(PagePoint point, const GlyphEdges &index) {
     GlyphHit hit;
     double nearest2 = 1e18; // squared: no square root in the loop
     int winding = 0;
-    for (std::size_t c = 0; c < glyph.size(); ++c) {
-        const std::vector<PagePoint> &contour = glyph[c];
-        const ContourBox &box = boxes[c];
+    for (const ContourBox &box : index.contours) {
         // A contour farther than the nearest edge so far, and not beside the point, can add
         // nothing: skipped without looking at its edges.
         const double outX = std::max({box.left - point.x, point.x - box.right, 0.0});
         const double outY = std::max({box.top - point.y, point.y - box.bottom, 0.0});
         if (outX * outX + outY * outY > nearest2 && (point.y < box.top || point.y >= box.bottom))
             continue;
-        for (std::size_t i = 0; i < contour.size(); ++i) {
-            const PagePoint a = contour[i], b = contour[(i + 1) % contour.size()];
-            const double dx = b.x - a.x, dy = b.y - a.y;
-            const double length2 = dx * dx + dy * dy;
-            const double t = length2 > 0 ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) /
-                                                          length2,
-                                                      0.0, 1.0)
-                                         : 0;
-            const PagePoint on{a.x + t * dx, a.y + t * dy};
-            const double d2 = (point.x - on.x) * (point.x - on.x) + (point.y - on.y) * (point.y - on.y);
+        for (std::size_t e = box.firstEdge; e < box.endEdge; ++e) {
+            const GlyphEdge &edge = index.edges[e];
+            const double ex = point.x - edge.ax, ey = point.y - edge.ay;
+            // The edge crosses the point's line: it counts towards the winding.
+            if (edge.top <= point.y && edge.bottom > point.y) {
+                const double side = edge.dx * ey - ex * edge.dy;
+                if (edge.dy > 0 && side > 0)
+                    ++winding;
+                else if (edge.dy < 0 && side < 0)
+                    --winding;
+            }
+            // Only an edge whose box comes nearer than the nearest point so far can hold a
+            // nearer one.
+            const double boxX = std::max({edge.left - point.x, point.x - edge.right, 0.0});
+            const double boxY = std::max({edge.top - point.y, point.y - edge.bottom, 0.0});
+            if (boxX * boxX + boxY * boxY >= nearest2)
+                continue;
+            const double t =
+                edge.length2 > 0
+                    ? std::clamp((ex * edge.dx + ey * edge.dy) / edge.length2, 0.0, 1.0)
+                    : 0;
+            const PagePoint on{edge.ax + t * edge.dx, edge.ay + t * edge.dy};
+            const double d2 =
+                (point.x - on.x) * (point.x - on.x) + (point.y - on.y) * (point.y - on.y);
             if (d2 < nearest2) {
                 nearest2 = d2;
                 hit.nearest = on;
             }
-            const double side = dx * (point.y - a.y) - (point.x - a.x) * dy;
-            if (a.y <= point.y && b.y > point.y && side > 0)
-                ++winding;
-            else if (a.y > point.y && b.y <= point.y && side < 0)
-                --winding;
         }
     }
     hit.inside = winding != 0;
@@ -328,10 +366,10 @@ void layOutBand(SheetPage &page, const SheetCharacter &character, double top, in
     if (band.modelFace) {
         // The face's glyph, numbered at our strokes' starts moved onto it.
         std::vector<std::vector<PagePoint>> glyph = glyphInBox(character.glyph, band.model);
-        const std::vector<ContourBox> boxes = contourBoxes(glyph);
+        const GlyphEdges edges = glyphEdges(glyph);
         band.numbers = modelNumbers(strokesOntoGlyph(model, glyph), band.model,
-                                    [&glyph, &boxes](double x, double y) {
-                                        const GlyphHit hit = nearestOnGlyph({x, y}, glyph, boxes);
+                                    [&edges](double x, double y) {
+                                        const GlyphHit hit = nearestOnGlyph({x, y}, edges);
                                         return hit.inside ? 0 : hit.distance;
                                     });
         page.shapes.push_back({std::move(glyph), kModelInk, ShapeStyle::Filled, 0});
@@ -564,12 +602,12 @@ std::vector<InkStroke> strokesOntoGlyph(const std::vector<InkStroke> &strokes,
                 samples.push_back({piece.x1 + (piece.x2 - piece.x1) * i / steps,
                                    piece.y1 + (piece.y2 - piece.y1) * i / steps});
         }
-    const std::vector<ContourBox> boxes = contourBoxes(glyph);
+    const GlyphEdges edges = glyphEdges(glyph);
     for (int round = 0; round < kGlyphFitRounds; ++round) {
         std::vector<std::pair<double, double>> xs, ys;
         for (const PagePoint &sample : samples) {
             const PagePoint at{sample.x * sx + tx, sample.y * sy + ty};
-            const GlyphHit hit = nearestOnGlyph(at, glyph, boxes);
+            const GlyphHit hit = nearestOnGlyph(at, edges);
             const PagePoint to = hit.inside ? at : hit.nearest;
             xs.emplace_back(sample.x, to.x);
             ys.emplace_back(sample.y, to.y);
@@ -599,7 +637,7 @@ std::vector<InkStroke> strokesOntoGlyph(const std::vector<InkStroke> &strokes,
         // A start still beside the glyph's stroke goes onto its edge.
         if (!stroke.pieces.empty()) {
             InkPiece &first = stroke.pieces.front();
-            const GlyphHit hit = nearestOnGlyph({first.x1, first.y1}, glyph, boxes);
+            const GlyphHit hit = nearestOnGlyph({first.x1, first.y1}, edges);
             if (!hit.inside && hit.distance <= kStartSnapMm) {
                 first.x1 = hit.nearest.x;
                 first.y1 = hit.nearest.y;
@@ -610,7 +648,7 @@ std::vector<InkStroke> strokesOntoGlyph(const std::vector<InkStroke> &strokes,
 }
 
 double distanceToGlyph(PagePoint point, const std::vector<std::vector<PagePoint>> &glyph) {
-    const GlyphHit hit = nearestOnGlyph(point, glyph, contourBoxes(glyph));
+    const GlyphHit hit = nearestOnGlyph(point, glyphEdges(glyph));
     return hit.inside ? 0 : hit.distance;
 }
 
@@ -655,11 +693,12 @@ std::vector<InkRun> inkRuns(const InkStroke &stroke) {
 
 std::vector<SheetPage> layOutSheets(const std::vector<SheetCharacter> &characters,
                                     std::string_view title) {
-    std::vector<SheetPage> pages;
     const std::size_t count = (characters.size() + kCharactersPerPage - 1) / kCharactersPerPage;
-    for (std::size_t first = 0; first < characters.size(); first += kCharactersPerPage) {
-        SheetPage &page = pages.emplace_back();
-        layOutHeader(page, title, pages.size(), count);
+    std::vector<SheetPage> pages(count);
+    const auto layOutPage = [&](std::size_t number) {
+        SheetPage &page = pages[number];
+        layOutHeader(page, title, number + 1, count);
+        const std::size_t first = number * kCharactersPerPage;
         const std::size_t last = std::min(characters.size(), first + kCharactersPerPage);
         const std::size_t onPage = last - first;
         const int rows = practiceRowsFor(onPage);
@@ -668,7 +707,27 @@ std::vector<SheetPage> layOutSheets(const std::vector<SheetCharacter> &character
                                  : (kLastBandBottom - kFirstBandTop) / double(onPage);
         for (std::size_t i = first; i < last; ++i)
             layOutBand(page, characters[i], kFirstBandTop + double(i - first) * pitch, rows);
+    };
+    // Pages stand on their own (fitting the strokes onto the model face's glyphs takes the
+    // time): a chart's are laid out on every core, each page by one of them.
+    const std::size_t workers =
+        std::min<std::size_t>(count, std::clamp(std::thread::hardware_concurrency(), 1U, 4U));
+    if (workers < 2) {
+        for (std::size_t number = 0; number < count; ++number)
+            layOutPage(number);
+        return pages;
     }
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t number = next++; number < count; number = next++)
+            layOutPage(number);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < workers; ++i)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
     return pages;
 }
 

@@ -29,6 +29,12 @@ QPointF units(double xMm, double yMm) {
     return {xMm * kUnitsPerMm, yMm * kUnitsPerMm};
 }
 
+// A point of a path, on the painter's grid: a hundredth of a millimetre is far below what a
+// printer shows, and whole numbers keep the PDF's paths short (and quick to compress).
+QPointF gridUnits(double xMm, double yMm) {
+    return {std::round(xMm * kUnitsPerMm), std::round(yMm * kUnitsPerMm)};
+}
+
 QRectF units(const PageRect &rect) {
     return {rect.left * kUnitsPerMm, rect.top * kUnitsPerMm, rect.width * kUnitsPerMm,
             rect.height * kUnitsPerMm};
@@ -37,9 +43,9 @@ QRectF units(const PageRect &rect) {
 void paintInk(QPainter &painter, const SheetInk &ink) {
     const QColor colour = qColour(ink.colour);
     for (const InkRun &run : ink.runs) {
-        QPainterPath path(units(run.points.front().x, run.points.front().y));
+        QPainterPath path(gridUnits(run.points.front().x, run.points.front().y));
         for (std::size_t i = 1; i < run.points.size(); ++i)
-            path.lineTo(units(run.points[i].x, run.points[i].y));
+            path.lineTo(gridUnits(run.points[i].x, run.points[i].y));
         QPen pen(colour, 2 * run.radius * kUnitsPerMm, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         if (ink.style == InkStyle::Dotted)
             pen.setDashPattern({0.01, 2}); // in pen widths: round caps make each dash a dot
@@ -53,9 +59,9 @@ void paintShape(QPainter &painter, const SheetShape &shape) {
     for (const std::vector<PagePoint> &contour : shape.contours) {
         if (contour.empty())
             continue;
-        path.moveTo(units(contour.front().x, contour.front().y));
+        path.moveTo(gridUnits(contour.front().x, contour.front().y));
         for (std::size_t i = 1; i < contour.size(); ++i)
-            path.lineTo(units(contour[i].x, contour[i].y));
+            path.lineTo(gridUnits(contour[i].x, contour[i].y));
         path.closeSubpath();
     }
     const QColor colour = qColour(shape.colour);

@@ -671,6 +671,35 @@ TEST(ModelFace, EveryChartCharacterHasItsOwnGlyphAndOthersNone) {
     }
 }
 
+// Many glyphs at once (merged on several threads) come out as one by one, in the order asked,
+// a character the face lacks staying empty in its place.
+TEST(ModelFace, ManyGlyphsAtOnceAreTheGlyphsOneByOneInOrder) {
+    const ModelFace face(FUDEMARU_MODEL_FACE_INPUT);
+    ASSERT_TRUE(face.ok()) << face.problem();
+    std::vector<std::string> characters = gradeKanji(3);
+    characters.insert(characters.begin() + 7, "ꙮ");
+    characters.push_back("山川");
+    const std::vector<std::string_view> asked(characters.begin(), characters.end());
+    const std::vector<ModelGlyph> glyphs = face.glyphs(asked);
+    ASSERT_EQ(glyphs.size(), characters.size());
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        SCOPED_TRACE(characters[i]);
+        const ModelGlyph one = face.glyph(characters[i]);
+        ASSERT_EQ(glyphs[i].contours.size(), one.contours.size());
+        for (std::size_t c = 0; c < one.contours.size(); ++c) {
+            ASSERT_EQ(glyphs[i].contours[c].size(), one.contours[c].size());
+            for (std::size_t k = 0; k < one.contours[c].size(); ++k) {
+                EXPECT_EQ(glyphs[i].contours[c][k].x, one.contours[c][k].x);
+                EXPECT_EQ(glyphs[i].contours[c][k].y, one.contours[c][k].y);
+            }
+        }
+    }
+    EXPECT_TRUE(glyphs[7].empty());
+    EXPECT_TRUE(glyphs.back().empty());
+    EXPECT_FALSE(glyphs[8].empty());
+    EXPECT_TRUE(face.glyphs({}).empty());
+}
+
 TEST(ModelFace, AMissingOrBrokenFaceIsNamedAndGivesNoGlyph) {
     const test::TempDir dir{"model-face"};
     std::ofstream(dir.path() / "broken.woff", std::ios::binary) << "wOFF and no more";
