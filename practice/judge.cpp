@@ -556,7 +556,7 @@ Verdict StrokeJudge::judge(const PenStroke &written) {
     // The stroke that fits best of the others: a later one is a wrong order, an earlier one a
     // stroke written again. Before any stroke is accepted the place is free, so form alone
     // cannot tell 三's strokes apart: there another stroke counts only where the model has it,
-    // and only when the expected stroke does not fit there.
+    // as long as the model has it, and only when the expected stroke does not fit there.
     const Place otherPlace = first ? Place::AsModelSized : Place::Learnt;
     int other = -1;
     double otherCost = std::numeric_limits<double>::max();
