@@ -415,7 +415,7 @@ StrokeJudge::Frame StrokeJudge::frameFor(const PenStroke &w, double writtenLengt
     const double own = dot || modelLength <= 0 ? 0 : writtenLength / modelLength;
     Frame frame;
     frame.place = place;
-    if (place == Place::AsModel) {
+    if (place == Place::AsModel || place == Place::AsModelSized) {
         frame.tolerance = kFirstPositionTolerance;
         return frame;
     }
@@ -528,7 +528,10 @@ StrokeMatch StrokeJudge::matchOne(const PenStroke &sampled, double writtenLength
     } else {
         result.direction = (1.0 - directionAgreement(w, m)) / (1.0 - kMinDirectionAgreement);
         const double ratio = localLength / modelLength;
-        result.length = ratio >= 1.0 ? ratio / kMaxLengthRatio : kMinLengthRatio / ratio;
+        const bool modelSize = place == Place::AsModelSized;
+        result.length = ratio >= 1.0
+                            ? ratio / (modelSize ? kFirstAsModelMaxLength : kMaxLengthRatio)
+                            : (modelSize ? kFirstAsModelMinLength : kMinLengthRatio) / ratio;
     }
     return result;
 }
@@ -553,8 +556,8 @@ Verdict StrokeJudge::judge(const PenStroke &written) {
     // The stroke that fits best of the others: a later one is a wrong order, an earlier one a
     // stroke written again. Before any stroke is accepted the place is free, so form alone
     // cannot tell 三's strokes apart: there another stroke counts only where the model has it,
-    // and only when the expected stroke does not fit there.
-    const Place otherPlace = first ? Place::AsModel : Place::Learnt;
+    // as long as the model has it, and only when the expected stroke does not fit there.
+    const Place otherPlace = first ? Place::AsModelSized : Place::Learnt;
     int other = -1;
     double otherCost = std::numeric_limits<double>::max();
     for (int j = first ? k + 1 : 0; j < strokeCount(); ++j) {

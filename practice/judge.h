@@ -121,7 +121,8 @@ public:
 private:
     // Where and how big the child writes: written = scale * model + offset. `place` says how
     // the stroke's place is judged.
-    enum class Place { InArea, Learnt, AsModel };
+    // AsModelSized: where the model has the stroke and about as long as it is there.
+    enum class Place { InArea, Learnt, AsModel, AsModelSized };
     struct Frame {
         Place place = Place::AsModel;
         double scale = 1.0;

@@ -34,6 +34,11 @@ inline constexpr double kPositionTolerance = 0.2;
 // A first stroke fits a later stroke where the model has it, within this (at the model's size),
 // while the expected stroke does not fit there: the child wrote that stroke first.
 inline constexpr double kFirstPositionTolerance = 0.27;
+// ... and only when it is about as long as that stroke there: a first stroke at another size
+// may be any stroke of the character, written somewhere else (三's first line, small, lying
+// where the model has its second).
+inline constexpr double kFirstAsModelMinLength = 0.7;
+inline constexpr double kFirstAsModelMaxLength = 1.4;
 // With at least this many strokes accepted, the scale is fitted to them all.
 inline constexpr int kStrokesForScale = 2;
 

@@ -798,6 +798,33 @@ TEST(StrokeJudge, TheFirstTwoStrokesSwappedAreToldOnceTheSecondIsDown) {
     }
 }
 
+TEST(StrokeJudge, ASmallCharacterInOrderIsTakenWhereverItsFirstStrokeLies) {
+    // Written at half size, 三's or 川's first stroke may lie just where the model has its
+    // second. Only a stroke as big as the model's own there says the child wrote that one first.
+    const AnimatorProfile &canvas = *screenProfile(ScreenId::Kanji1).animator;
+    for (const char *character : {"三", "川"}) {
+        const std::vector<PenStroke> model = modelOf(ScreenId::Kanji1, character);
+        double width = 0, height = 0;
+        for (const PenStroke &placed : placedAt(model, 0.5, 0, 0))
+            for (const PenPoint &p : placed)
+                width = std::max(width, p.x), height = std::max(height, p.y);
+        for (double left = 150; left + width <= canvas.width - 150; left += 350)
+            for (double top = 150; top + height <= canvas.height - 150; top += 350) {
+                SCOPED_TRACE(std::string(character) + " at " + std::to_string(int(left)) + ", " +
+                             std::to_string(int(top)));
+                const std::vector<PenStroke> small = placedAt(model, 0.5, left, top);
+                StrokeJudge judge(model);
+                judge.setArea({0, 0}, {double(canvas.width), double(canvas.height)});
+                EXPECT_EQ(verdictsOf(judge, small), allRight(3));
+            }
+        // Traced over the model, stroke 2 first is the wrong order at once.
+        SCOPED_TRACE(std::string(character) + " traced, stroke 2 first");
+        StrokeJudge judge(model);
+        judge.setArea({0, 0}, {double(canvas.width), double(canvas.height)});
+        EXPECT_EQ(judge.judge(handWritten(model[1])).kind, VerdictKind::Order);
+    }
+}
+
 TEST(StrokeJudge, EachToleranceHoldsAtItsEdge) {
     // 十 of 3500 twips on a 5775-twip canvas: one horizontal, one vertical.
     const std::vector<PenStroke> cross = {{{1000, 2700}, {4500, 2700}},
