@@ -7,6 +7,7 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMediaDevices>
 #include <QSet>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace fudemaru::ui {
 namespace {
@@ -31,6 +33,34 @@ void tellOnce(const QString &path, const QString &problem) {
         return;
     told.insert(path);
     qWarning().noquote() << QStringLiteral("音を鳴らせません: %1: %2").arg(path, problem);
+}
+
+// Sinks handed back and not deleted yet.
+QSet<QAudioSink *> &retiredSinks() {
+    static QSet<QAudioSink *> sinks;
+    return sinks;
+}
+
+// At the end of the application, what no event loop got to delete any more.
+void deleteRetiredSinks() {
+    const QSet<QAudioSink *> sinks = std::exchange(retiredSinks(), {});
+    for (QAudioSink *sink : sinks)
+        delete sink;
+}
+
+// A sink (with its source) goes away from the event loop, never inside the destruction of its
+// player: the PulseAudio output turns the event loop while a sink is destroyed, and inside a
+// window's destruction that delivers events to objects half destroyed (a pending deleteLater()
+// of the window itself: a double delete). So sinks have no parent (see play()).
+void retire(QAudioSink *sink, QBuffer *source) {
+    static const bool registered = (qAddPostRoutine(deleteRetiredSinks), true);
+    Q_UNUSED(registered);
+    sink->stop();
+    if (source)
+        source->setParent(sink);
+    retiredSinks().insert(sink);
+    QObject::connect(sink, &QObject::destroyed, [sink] { retiredSinks().remove(sink); });
+    sink->deleteLater();
 }
 
 QAudioFormat::SampleFormat sampleFormat(int bits) {
@@ -109,7 +139,10 @@ void ReadingPlayer::play(const QString &path) {
     buffer_ = new QBuffer(this);
     buffer_->setData(samples);
     buffer_->open(QIODevice::ReadOnly);
-    sink_ = new QAudioSink(device, format, this);
+    // No parent: Qt gives the sink's backend the same parent as the sink, so a parent would
+    // delete the backend (whose destructor turns the event loop) inside its own destruction.
+    // The sink is retired by stop(), from the destructor too, and deleted from the event loop.
+    sink_ = new QAudioSink(device, format);
     // Queued, so a sink that gives up inside start() does not end playback inside play().
     connect(
         sink_, &QAudioSink::stateChanged, this,
@@ -145,9 +178,7 @@ void ReadingPlayer::stop() {
         // stop() hands back at once; the sink holds no thread of its own that could be stuck
         // reading a file, since the samples are already in memory.
         sink_->disconnect(this);
-        sink_->stop();
-        sink_->deleteLater();
-        sink_ = nullptr;
+        retire(std::exchange(sink_, nullptr), std::exchange(buffer_, nullptr));
     }
     if (buffer_) {
         buffer_->deleteLater();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "base/atomic_file.h"
+#include "base/atomic_file_seam.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +14,10 @@
 #include <unistd.h>
 
 namespace fudemaru {
+
+namespace detail {
+RenameCall renameForReplace = &::rename;
+} // namespace detail
 
 std::string systemReason(int error) {
     switch (error) {
@@ -170,7 +175,7 @@ std::string replaceFileAtomically(const std::filesystem::path &asked, std::strin
         return fail(errno);
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
         return fail(errno);
-    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::close(fd) != 0 || detail::renameForReplace(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         return systemReason(error);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 
 #ifndef FUDEMARU_VERSION
 #error "FUDEMARU_VERSION comes from the project's version in CMakeLists.txt"
@@ -33,6 +34,21 @@ bool answerStandardOption(const std::vector<std::string> &args, const std::strin
         return true;
     case StandardOption::Version:
         std::puts(versionLine(programName).c_str());
+        return true;
+    case StandardOption::None:
+        break;
+    }
+    return false;
+}
+
+bool answerStandardOption(const std::vector<std::string> &args, const std::string &programName,
+                          const std::string &help, std::ostream &out) {
+    switch (standardOption(args)) {
+    case StandardOption::Help:
+        out << help;
+        return true;
+    case StandardOption::Version:
+        out << versionLine(programName) << '\n';
         return true;
     case StandardOption::None:
         break;

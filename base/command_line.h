@@ -4,6 +4,7 @@
 // Usage errors stay each program's own: a short usage on standard error, status 2.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,8 @@ std::string versionLine(const std::string &programName);
 // did, and the program then ends with status 0.
 bool answerStandardOption(const std::vector<std::string> &args, const std::string &programName,
                           const std::string &help);
+// The same onto `out`.
+bool answerStandardOption(const std::vector<std::string> &args, const std::string &programName,
+                          const std::string &help, std::ostream &out);
 
 } // namespace fudemaru

@@ -51,6 +51,10 @@ std::filesystem::path userDataFolder() {
     return userDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
+ToolFolders processToolFolders() {
+    return {"", userDataFolder(), installedDataFolder(runningExecutable())};
+}
+
 bool worksInUserFolder(bool asked, const std::filesystem::path &currentDir,
                        const std::filesystem::path &installedDir) {
     if (asked)

@@ -54,4 +54,14 @@ StartFolders startFolders(bool inUserFolder, const std::filesystem::path &curren
                           const std::filesystem::path &userFolder,
                           const std::filesystem::path &installedDir);
 
+// Where a command-line tool looks for its files. The tools take them as arguments, so a test or
+// a fuzz target can run one in a folder of its own without changing the process's.
+struct ToolFolders {
+    std::filesystem::path current;   // the folder the tool runs in; empty: the process's own
+    std::filesystem::path user;      // the user's data folder
+    std::filesystem::path installed; // the data installed with the program
+};
+// This process's: its current folder, userDataFolder(), and the data installed beside it.
+ToolFolders processToolFolders();
+
 } // namespace fudemaru

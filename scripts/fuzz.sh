@@ -9,13 +9,15 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build_dir=$root/build-fuzz
+targets=(stroke_reader settings_reader chosen_reader click_pipeline written_strokes wav_header
+    readings_reader sheet_args judge_input trace_args)
 CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DFUDEMARU_FUZZ=ON -DFUDEMARU_BUILD_UI=OFF >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" >/dev/null
+# Only the fuzz binaries: the rest of this build (the data builder and its tests) is not run here.
+cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 status=0
-for target in stroke_reader settings_reader chosen_reader click_pipeline written_strokes \
-    wav_header readings_reader; do
+for target in "${targets[@]}"; do
     work=$(mktemp -d)
     cp -r "$root/tests/fuzz/corpus/$target/." "$work/"
     artifacts=$root/tests/fuzz/regressions/$target/

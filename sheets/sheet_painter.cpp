@@ -2,6 +2,7 @@
 #include "sheets/sheet_painter.h"
 
 #include "base/atomic_file.h"
+#include "sheets/model_face.h"
 #include "sheets/sheet_output.h"
 #include "widgets/ui_common.h"
 
@@ -143,7 +144,7 @@ QImage renderSheetPage(const SheetPage &page, double pixelsPerMm) {
 }
 
 SheetOutcome paintSheets(QPagedPaintDevice &device, const std::vector<SheetPage> &pages,
-                         const SheetProgress &progress) {
+                         const SheetProgress &progress, SheetCancel onCancel) {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QPainter painter;
@@ -157,7 +158,8 @@ SheetOutcome paintSheets(QPagedPaintDevice &device, const std::vector<SheetPage>
         paintSheetPage(painter, pages[std::size_t(i)], pixelsPerMm);
         if (progress && !progress(i + 1, total)) {
             // A printer must not get the pages drawn so far as a job of their own.
-            if (auto *printer = dynamic_cast<QPrinter *>(&device))
+            if (auto *printer = dynamic_cast<QPrinter *>(&device);
+                printer && onCancel == SheetCancel::AbortJob)
                 printer->abort();
             painter.end();
             return SheetOutcome::Cancelled;
@@ -213,6 +215,24 @@ SheetWriteResult writeSheetsPdf(const std::filesystem::path &path,
         result.message = QString::fromStdString(sheetWriteReason(reason));
     }
     return result;
+}
+
+SheetPdfMaker sheetPdfMaker() {
+    SheetPdfMaker maker;
+    maker.prepare = &giveModelGlyphs;
+    maker.bytes = [](const std::vector<SheetPage> &pages) {
+        const QByteArray pdf = sheetsPdf(pages);
+        return std::string(pdf.constData(), std::size_t(pdf.size()));
+    };
+    maker.write = [](const std::filesystem::path &path, const std::vector<SheetPage> &pages) {
+        const SheetWriteResult written = writeSheetsPdf(path, pages);
+        if (written.outcome == SheetOutcome::Done)
+            return std::string();
+        // Nothing here stops the work, so a failure always has its words.
+        return written.message.isEmpty() ? std::string("PDFを作れませんでした。")
+                                         : written.message.toStdString();
+    };
+    return maker;
 }
 
 } // namespace fudemaru::ui

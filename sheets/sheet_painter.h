@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sheets/sheet_layout.h"
+#include "sheets/sheet_output.h"
 
 #include <QImage>
 #include <QString>
@@ -33,10 +34,16 @@ struct SheetWriteResult {
     QString message; // for Failed: what went wrong, in the user's words
 };
 
+// What a cancel does to a printer: a print job is aborted, so the printer does not get the pages
+// drawn so far as a job of their own; a preview's printer (QPrintPreviewWidget lends it in preview
+// mode) is only ended, as aborting it throws away pages the preview still holds.
+enum class SheetCancel { AbortJob, EndOnly };
+
 // Draws every page onto a paged device (a printer or a PDF writer), one page after the other,
 // A4 portrait from the paper's corner. Stops when `progress` says so.
 SheetOutcome paintSheets(QPagedPaintDevice &device, const std::vector<SheetPage> &pages,
-                         const SheetProgress &progress = {});
+                         const SheetProgress &progress = {},
+                         SheetCancel onCancel = SheetCancel::AbortJob);
 
 // The pages as a vector PDF (fonts embedded); empty when stopped.
 QByteArray sheetsPdf(const std::vector<SheetPage> &pages, const SheetProgress &progress = {});
@@ -46,5 +53,8 @@ QByteArray sheetsPdf(const std::vector<SheetPage> &pages, const SheetProgress &p
 SheetWriteResult writeSheetsPdf(const std::filesystem::path &path,
                                 const std::vector<SheetPage> &pages,
                                 const SheetProgress &progress = {});
+
+// sheetsPdf and writeSheetsPdf as the Qt-free code takes them (fudemaru-sheet's runSheetTool).
+SheetPdfMaker sheetPdfMaker();
 
 } // namespace fudemaru::ui

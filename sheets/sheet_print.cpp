@@ -80,7 +80,7 @@ SheetPrintWindow::SheetPrintWindow(std::vector<SheetPage> pages, const QString &
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
         // Cancelling the preview of a whole chart closes the window: there is nothing to show.
         if (withProgress([&](const SheetProgress &progress) {
-                return paintSheets(*printer, pages_, progress);
+                return paintSheets(*printer, pages_, progress, SheetCancel::EndOnly);
             }) == SheetOutcome::Cancelled)
             QTimer::singleShot(0, this, &QWidget::close);
     });

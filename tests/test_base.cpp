@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "base/atomic_file.h"
+#include "base/atomic_file_seam.h"
 #include "base/geometry.h"
 #include "base/utf8.h"
 #include "test_support.h"
@@ -242,6 +243,72 @@ TEST(AtomicFile, RemovesTemporaryFilesOfProcessesThatNoLongerRun) {
         EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
     for (const std::string &name : kept)
         EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+}
+
+namespace {
+
+// What the writer handed to the rename that failed, and what its temporary file held then.
+struct FailedRename {
+    int error = 0;
+    int calls = 0;
+    std::string from, to, held;
+};
+FailedRename failedRename;
+
+int failingRename(const char *from, const char *to) {
+    ++failedRename.calls;
+    failedRename.from = from;
+    failedRename.to = to;
+    failedRename.held = contentsOf(from);
+    errno = failedRename.error;
+    return -1;
+}
+
+} // namespace
+
+// The last step can fail too (a full or failing disk, a folder that changed meanwhile; a race no
+// check before it can rule out): the write is told as failed in Japanese, the old file stays as
+// it was and the temporary file goes.
+TEST(AtomicFile, AFailingRenameIsToldAndLeavesTheOldFileAndNoTemporary) {
+    struct Restore {
+        detail::RenameCall before = detail::renameForReplace;
+        ~Restore() { detail::renameForReplace = before; }
+    } restore;
+    detail::renameForReplace = &failingRename;
+    for (const int error : {EIO, ENOSPC, EXDEV, EBUSY, EACCES}) {
+        SCOPED_TRACE(error);
+        const test::TempDir dir("atomic");
+        const fs::path file = dir.path() / "設定.dat";
+        std::ofstream(file) << "old bytes";
+        const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write |
+                               fs::perms::group_read;
+        fs::permissions(file, mode);
+        failedRename = {error, 0, {}, {}, {}};
+
+        const std::string reason = replaceFileAtomically(file, "new bytes");
+
+        ASSERT_EQ(failedRename.calls, 1) << "the rename was tried once";
+        EXPECT_EQ(failedRename.to, file.string());
+        EXPECT_EQ(fs::path(failedRename.from).parent_path(), dir.path()) << "beside the file";
+        EXPECT_EQ(failedRename.held, "new bytes") << "the whole new file, ready to go in place";
+        EXPECT_EQ(reason, systemReason(error)) << "told as failed";
+        ASSERT_FALSE(reason.empty());
+        EXPECT_GE(static_cast<unsigned char>(reason[0]), 0xE3u) << reason; // a kana or kanji
+        EXPECT_EQ(contentsOf(file), "old bytes") << "the old file untouched";
+        EXPECT_EQ(fs::status(file).permissions(), mode);
+        EXPECT_FALSE(fs::exists(failedRename.from)) << "no temporary file left";
+        EXPECT_TRUE(hiddenIn(dir.path()).empty()) << "no temporary file left";
+        std::vector<std::string> names;
+        for (const fs::directory_entry &entry : fs::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"設定.dat"});
+    }
+    // A new file that fails at the rename leaves nothing at all.
+    const test::TempDir dir("atomic");
+    failedRename = {EIO, 0, {}, {}, {}};
+    EXPECT_FALSE(replaceFileAtomically(dir.path() / "new.pdf", "bytes").empty());
+    EXPECT_EQ(failedRename.calls, 1);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 // Reasons reach the user's messages: Japanese words, never the system's text alone.

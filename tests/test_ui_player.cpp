@@ -8,8 +8,10 @@
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMediaDevices>
+#include <QPointer>
 #include <QTimer>
 
 #include <climits>
@@ -228,6 +230,41 @@ TEST(Player, SoundFilesThatCannotPlayAreToldOnceAndFreezeNothing) {
         const qsizetype told = std::count_if(loggedWarnings().begin(), loggedWarnings().end(),
                                              [&](const QString &w) { return w.contains(name); });
         EXPECT_EQ(told, c.plays ? 0 : 1) << loggedWarnings().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The PulseAudio output turns the event loop while one of its sinks is destroyed. When the program
+// ended, the navigator deleted a chart whose own deleteLater() was still pending (it had been
+// closed); its practice window's reading player took its sinks along inside that destruction, and
+// the loop turned there delivered the chart's pending deletion to the half-destroyed chart: a
+// double delete (found by the random-input run, a crash in ~QWidget under AddressSanitizer).
+// Sinks go outside any destruction now, and a window so deleted is deleted once.
+TEST(Player, AWindowDeletedWithItsDeletionPendingTakesItsSoundAlongOnce) {
+    RecordProperty("audio_output", QMediaDevices::audioOutputs().isEmpty() ? "none" : "yes");
+    const test::WorkDir dir;
+    const std::string path = (dir.path() / "whole.wav").string();
+    dir.write("whole.wav", wavHeader(32000, 9600) + std::string(9600, '\0')); // 0.3 s
+    for (const bool stoppedBefore : {false, true}) {
+        SCOPED_TRACE(stoppedBefore ? "a sink stopped before" : "a sink playing");
+        QPointer<QWidget> window = new QWidget;
+        auto *player = new ReadingPlayer(window);
+        player->play(QString::fromStdString(path));
+        test::settle();
+        if (stoppedBefore) {
+            player->stop(); // its sink waits for its deletion
+            player->play(QString::fromStdString(path));
+        }
+        // Closed inside an event loop that has returned since, as the program's last window is.
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            window->deleteLater();
+            loop.quit();
+        });
+        loop.exec();
+        ASSERT_FALSE(window.isNull()) << "the deletion is still pending";
+        delete window.data();
+        EXPECT_TRUE(window.isNull());
+        test::settle();
     }
 }
 

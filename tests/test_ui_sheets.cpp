@@ -342,6 +342,33 @@ TEST_F(SheetWindowTest, AWholeChartShowsAProgressThatCancelsTheSaveAndLeavesNoFi
     EXPECT_TRUE(window.isNull());
 }
 
+// The preview of many pages is drawn under a progress dialog too; cancelled there, the window
+// closes as there is nothing to show. The preview draws on the window's own printer, lent to it
+// in preview mode: aborting that printer as a print job is aborted threw away pages the preview
+// still held, and the printer crashed when the window went (found by the random-input run).
+TEST_F(SheetWindowTest, APreviewCancelledInItsProgressClosesTheWindowAndItsPrinterSafely) {
+    fillHiraganaChart(dir.path());
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(w);
+                progress && progress->isVisible() && progress->value() >= 2 && !cancelled) {
+                cancelled = true;
+                progress->cancel();
+            }
+    });
+    watch.start(1);
+    QPointer<SheetPrintWindow> window =
+        openSheetPrinting(ScreenId::Hiragana, {}, dir.path(), nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(test::waitFor([&] { return window.isNull(); }, 20000));
+    watch.stop();
+    EXPECT_TRUE(cancelled);
+    settle();
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
 TEST_F(SheetWindowTest, PrintingTakesThePagesChosenInThePrintDialogAndACancelAbortsTheJob) {
     fillHiraganaChart(dir.path());
     QPointer<SheetPrintWindow> window =

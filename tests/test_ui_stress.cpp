@@ -289,7 +289,9 @@ TEST_F(DialogClosingTest, AClickQueuedBehindADrawingNeverRunsInsideADialog) {
                     return false;
                 if (!sinceDrawn.isValid())
                     sinceDrawn.start();
-                chartWhenAnswered = !closing.isNull();
+                // Closed, its deletion may still wait a turn of the loop (it came one turn
+                // too late under the sanitizers now and then).
+                chartWhenAnswered = closing && closing->isVisible();
                 return sinceDrawn.elapsed() > 200;
             });
         if (messageBox)
