@@ -374,39 +374,39 @@ SchoolReadings schoolReadings(const JoyoTable &table, const WordReadings &dictio
             }
         }
     }
-    // Too few: words of other kanji's entries that hold this one.
-    for (const std::string *example : wordsHolding(table, kanji)) {
-        Word word;
-        if (compounds.size() >= kMaxWords)
-            break;
-        if (readableAt(*example, grade) && !chosen(compounds, *example) &&
-            !chosen(uncommon, *example) && readingOf(nullptr, *example, word))
-            (common(word.text) ? compounds : uncommon).push_back(std::move(word));
-    }
-    // Still too few: the dictionary's common words that hold it, the most common first.
-    if (const auto holding = dictionary.byKanji.find(kanji); holding != dictionary.byKanji.end())
-        for (const WordReading *candidate : holding->second) {
-            if (compounds.size() + kunWords.size() >= kMaxWords)
-                break;
-            Word word;
-            if (readableAt(candidate->word, grade) && !chosen(compounds, candidate->word) &&
-                !chosen(kunWords, candidate->word) &&
-                dictionaryReading(table, dictionary, kanji, nullptr, candidate->word, word))
-                compounds.push_back(std::move(word));
-        }
-    // Rare words rather than none.
-    for (Word &word : uncommon)
-        if (compounds.size() + kunWords.size() < kMaxWords && !chosen(kunWords, word.text))
-            compounds.push_back(std::move(word));
     // Compounds first, then a kun word; as many of each as there is room for.
     std::vector<Word> words;
     for (std::size_t i = 0;
          words.size() < kMaxWords && i < std::max(compounds.size(), kunWords.size()); ++i) {
-        if (i < compounds.size())
+        // A word may be the example of two readings (下見 of した and of み).
+        if (i < compounds.size() && !chosen(words, compounds[i].text))
             words.push_back(compounds[i]);
-        if (i < kunWords.size() && words.size() < kMaxWords)
+        if (i < kunWords.size() && words.size() < kMaxWords && !chosen(words, kunWords[i].text))
             words.push_back(kunWords[i]);
     }
+    // Too few: words of other kanji's entries that hold this one.
+    for (const std::string *example : wordsHolding(table, kanji)) {
+        Word word;
+        if (words.size() >= kMaxWords)
+            break;
+        if (readableAt(*example, grade) && !chosen(words, *example) &&
+            !chosen(uncommon, *example) && readingOf(nullptr, *example, word))
+            (common(word.text) ? words : uncommon).push_back(std::move(word));
+    }
+    // Still too few: the dictionary's common words that hold it, the most common first.
+    if (const auto holding = dictionary.byKanji.find(kanji); holding != dictionary.byKanji.end())
+        for (const WordReading *candidate : holding->second) {
+            if (words.size() >= kMaxWords)
+                break;
+            Word word;
+            if (readableAt(candidate->word, grade) && !chosen(words, candidate->word) &&
+                dictionaryReading(table, dictionary, kanji, nullptr, candidate->word, word))
+                words.push_back(std::move(word));
+        }
+    // Rare words rather than none.
+    for (Word &word : uncommon)
+        if (words.size() < kMaxWords && !chosen(words, word.text))
+            words.push_back(std::move(word));
     for (const Word &word : words) {
         if (out.words.find(word.text + "（") != std::string::npos)
             continue;

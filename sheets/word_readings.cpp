@@ -64,10 +64,10 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
     }
 }
 
-// How `kanji` may sound inside a word: each reading of its rows, and a kun reading also without
-// the okurigana its examples show (見る: み, as in 下見).
+// How `kanji` may sound inside a word: each reading of its rows, a kun reading also without the
+// okurigana its examples show (見る: み, as in 下見).
 std::vector<std::u32string> readingForms(const JoyoTable &table, std::string_view kanji,
-                                         std::string_view onlyReading) {
+                                         std::string_view onlyReading, bool lastOfWord) {
     std::vector<std::u32string> forms;
     const auto entry = table.find(kanji);
     if (entry == table.end())
@@ -80,14 +80,24 @@ std::vector<std::u32string> readingForms(const JoyoTable &table, std::string_vie
         if (!onlyReading.empty() && row.reading != onlyReading)
             continue;
         const std::u32string reading = hiragana(row.reading);
-        add(reading);
+        bool withOkurigana = false;
         for (const std::string &example : row.examples) {
             if (!example.starts_with(kanji) || example.size() == kanji.size())
                 continue;
             const std::u32string kana = decode(std::string_view(example).substr(kanji.size()));
-            if (std::all_of(kana.begin(), kana.end(), isHiragana) && reading.ends_with(kana))
+            if (std::all_of(kana.begin(), kana.end(), isHiragana) && reading.ends_with(kana) &&
+                kana.size() < reading.size()) {
                 add(reading.substr(0, reading.size() - kana.size()));
+                withOkurigana = true;
+            }
         }
+        // Written without its okurigana, a verb or adjective ending a word is said without them
+        // too (下見 is したみ); before another part it may keep them (勝手 かって), and a noun
+        // keeps them (夏祭 なつまつり).
+        static constexpr std::u32string_view kPlainFormEndings = U"うくぐすつぬぶむるい";
+        if (!withOkurigana || !lastOfWord ||
+            kPlainFormEndings.find(reading.back()) == std::u32string_view::npos)
+            add(reading);
     }
     return forms;
 }
@@ -198,8 +208,9 @@ bool readingSplits(const JoyoTable &table, std::string_view word, std::string_vi
             continue;
         }
         const bool constrained = !self.empty() && self.size() == 1 && chars[i] == self.front();
-        forms.push_back(
-            readingForms(table, utf8(chars[i]), constrained ? kanjiReading : std::string_view{}));
+        forms.push_back(readingForms(table, utf8(chars[i]),
+                                     constrained ? kanjiReading : std::string_view{},
+                                     i + 1 == chars.size()));
         if (forms.back().empty())
             return false;
     }

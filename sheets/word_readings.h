@@ -34,7 +34,8 @@ std::map<std::string, std::string, std::less<>> noteReadings(const JoyoTable &ta
 // joined by the regular sound changes only? After the first part a k-, s-, t- or h-sound may turn
 // voiced (手紙 てがみ), a part ending in つ, ち, く or き may end in っ before a k-, s-, t- or
 // h-sound (学校 がっこう), and an h-sound after っ or ん may turn into a p-sound (一本 いっぽん,
-// 散歩 さんぽ). A kun reading counts with its okurigana and without them (見る: み). When
+// 散歩 さんぽ). A kun reading counts without the okurigana its examples show (見る: み), and
+// with them unless a verb or adjective ends the word (勝手 かって, never 下見 したみる). When
 // `kanji` and `kanjiReading` are given, every `kanji` of the word must take `kanjiReading`.
 bool readingSplits(const JoyoTable &table, std::string_view word, std::string_view reading,
                    std::string_view kanji = {}, std::string_view kanjiReading = {});
