@@ -77,8 +77,7 @@ ModelFace::ModelFace(const std::filesystem::path &file) {
                            : QRectF();
     if (box.isEmpty()) {
         // Not a Japanese face: it would give wrong glyphs or none.
-        problem_ =
-            "お手本の字の形のファイルが、日本語の字の形ではありません (" + pathText(file) + ")";
+        problem_ = "お手本の字の形のファイルが、日本語の字の形ではありません (" + pathText(file) + ")";
         font_ = QRawFont();
         return;
     }
@@ -102,10 +101,11 @@ ModelFace::Outline ModelFace::outline(std::string_view character) const {
     // from 国, which fills it evenly in a Japanese face: kana and small strokes keep their place
     // in the square as they do in a line of text.
     const double em = font_.pixelSize();
-    const double advance =
-        font_.advancesForGlyphIndexes(QList<quint32>{indexes.front()}).value(0, QPointF(em, 0)).x();
-    outline.toEms =
-        QTransform::fromScale(1 / em, 1 / em).translate((em - advance) / 2, em / 2 - emMiddle_);
+    const double advance = font_.advancesForGlyphIndexes(QList<quint32>{indexes.front()})
+                               .value(0, QPointF(em, 0))
+                               .x();
+    outline.toEms = QTransform::fromScale(1 / em, 1 / em)
+                        .translate((em - advance) / 2, em / 2 - emMiddle_);
     return outline;
 }
 

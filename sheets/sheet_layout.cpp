@@ -10,6 +10,7 @@
 namespace fudemaru {
 namespace {
 
+
 struct GlyphHit {
     PagePoint nearest; // the nearest point of the outline
     double distance = 0;
@@ -127,6 +128,7 @@ bool fitLine(const std::vector<std::pair<double, double>> &pairs, double &scale,
     offset = (sy - scale * sx) / n;
     return true;
 }
+
 
 constexpr double kMarginX = 12;
 constexpr double kContentWidth = kPageWidthMm - 2 * kMarginX;
@@ -365,17 +367,18 @@ void layOutBand(SheetPage &page, const SheetCharacter &character, double top, in
         // The face's glyph, numbered at our strokes' starts moved onto it.
         std::vector<std::vector<PagePoint>> glyph = glyphInBox(character.glyph, band.model);
         const GlyphEdges edges = glyphEdges(glyph);
-        band.numbers =
-            modelNumbers(strokesOntoGlyph(model, glyph), band.model, [&edges](double x, double y) {
-                const GlyphHit hit = nearestOnGlyph({x, y}, edges);
-                return hit.inside ? 0 : hit.distance;
-            });
+        band.numbers = modelNumbers(strokesOntoGlyph(model, glyph), band.model,
+                                    [&edges](double x, double y) {
+                                        const GlyphHit hit = nearestOnGlyph({x, y}, edges);
+                                        return hit.inside ? 0 : hit.distance;
+                                    });
         page.shapes.push_back({std::move(glyph), kModelInk, ShapeStyle::Filled, 0});
     } else {
         for (const InkStroke &stroke : model)
             page.ink.push_back({inkRuns(stroke), kModelInk});
-        band.numbers = modelNumbers(
-            model, band.model, [&model](double x, double y) { return distanceToInk(x, y, model); });
+        band.numbers = modelNumbers(model, band.model, [&model](double x, double y) {
+            return distanceToInk(x, y, model);
+        });
     }
     page.texts.insert(page.texts.end(), band.numbers.begin(), band.numbers.end());
 
@@ -557,6 +560,7 @@ std::vector<std::vector<PagePoint>> glyphInBox(const ModelGlyph &glyph, const Pa
     }
     return placed;
 }
+
 
 std::vector<InkStroke> strokesOntoGlyph(const std::vector<InkStroke> &strokes,
                                         const std::vector<std::vector<PagePoint>> &glyph) {

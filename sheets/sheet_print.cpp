@@ -309,7 +309,8 @@ SheetPrintWindow *openSheetPrinting(ScreenId screen, const std::vector<std::stri
     }
     std::vector<SheetCharacter> loaded;
     QString message, faceNotice;
-    if (!loadSheetCharacters(screen, selection.characters, dataDir, loaded, message, &faceNotice)) {
+    if (!loadSheetCharacters(screen, selection.characters, dataDir, loaded, message,
+                             &faceNotice)) {
         showMessage(parent, kMessageTitle, message);
         return nullptr;
     }

@@ -885,8 +885,8 @@ TEST(SheetLayout, WithAGlyphTheModelAndTracingAreTheGlyphTheSequenceOurStrokes) 
             EXPECT_EQ(model.colour, kModelInk);
             for (int t = 0; t < kTraceBoxes; ++t) {
                 const SheetShape &trace = with.shapes[b * (1 + kTraceBoxes) + 1 + std::size_t(t)];
-                EXPECT_EQ(trace.style,
-                          t + 1 < kTraceBoxes ? ShapeStyle::Outlined : ShapeStyle::Dotted);
+                EXPECT_EQ(trace.style, t + 1 < kTraceBoxes ? ShapeStyle::Outlined
+                                                           : ShapeStyle::Dotted);
                 EXPECT_EQ(trace.colour, kTraceInks[t]);
                 EXPECT_GT(trace.lineWidth, 0);
                 for (const auto &contour : trace.contours)
@@ -936,11 +936,11 @@ TEST(SheetLayout, DistanceToAGlyphIsNoughtInsideItsInkAndCountsItsHoles) {
         double x, y, distance;
     };
     const Case cases[] = {
-        {&kuchi, 0.1, 0.5, 0},      // in the left side
-        {&kuchi, 0.5, 0.5, 0.3},    // in the hole
-        {&kuchi, 1.5, 0.5, 0.5},    // outside
-        {&cross, 0.5, 0.5, 0},      // where the strokes cross
-        {&cross, 0.1, 0.1, 0.3},    // between the arms
+        {&kuchi, 0.1, 0.5, 0},    // in the left side
+        {&kuchi, 0.5, 0.5, 0.3},  // in the hole
+        {&kuchi, 1.5, 0.5, 0.5},  // outside
+        {&cross, 0.5, 0.5, 0},    // where the strokes cross
+        {&cross, 0.1, 0.1, 0.3},  // between the arms
         {&cross, 0.5, -0.25, 0.25}, // above the top
     };
     for (const Case &c : cases) {
