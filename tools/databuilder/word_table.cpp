@@ -286,6 +286,82 @@ std::vector<ChosenWord> chooseWords(const JoyoTable &joyo,
     return sorted();
 }
 
+std::string_view ipadicNotice() {
+    static constexpr char kNotice[] =
+        R"notice(Copyright 2000, 2001, 2002, 2003 Nara Institute of Science
+and Technology.  All Rights Reserved.
+
+Use, reproduction, and distribution of this software is permitted.
+Any copy of this software, whether in its original form or modified,
+must include both the above copyright notice and the following
+paragraphs.
+
+Nara Institute of Science and Technology (NAIST),
+the copyright holders, disclaims all warranties with regard to this
+software, including all implied warranties of merchantability and
+fitness, in no event shall NAIST be liable for
+any special, indirect or consequential damages or any damages
+whatsoever resulting from loss of use, data or profits, whether in an
+action of contract, negligence or other tortuous action, arising out
+of or in connection with the use or performance of this software.
+
+A large portion of the dictionary entries
+originate from ICOT Free Software.  The following conditions for ICOT
+Free Software applies to the current dictionary as well.
+
+Each User may also freely distribute the Program, whether in its
+original form or modified, to any third party or parties, PROVIDED
+that the provisions of Section 3 ("NO WARRANTY") will ALWAYS appear
+on, or be attached to, the Program, which is distributed substantially
+in the same form as set out herein and that such intended
+distribution, if actually made, will neither violate or otherwise
+contravene any of the laws and regulations of the countries having
+jurisdiction over the User or the intended distribution itself.
+
+NO WARRANTY
+
+The program was produced on an experimental basis in the course of the
+research and development conducted during the project and is provided
+to users as so produced on an experimental basis.  Accordingly, the
+program is provided without any warranty whatsoever, whether express,
+implied, statutory or otherwise.  The term "warranty" used herein
+includes, but is not limited to, any warranty of the quality,
+performance, merchantability and fitness for a particular purpose of
+the program and the nonexistence of any infringement or violation of
+any right of any third party.
+
+Each user of the program will agree and understand, and be deemed to
+have agreed and understood, that there is no warranty whatsoever for
+the program and, accordingly, the entire risk arising from or
+otherwise connected with the program is assumed by the user.
+
+Therefore, neither ICOT, the copyright holder, or any other
+organization that participated in or was otherwise related to the
+development of the program and their respective officials, directors,
+officers and other employees shall be held liable for any and all
+damages, including, without limitation, general, special, incidental
+and consequential damages, arising out of or otherwise in connection
+with the use or inability to use the program or any product, material
+or result produced or otherwise obtained by using the program,
+regardless of whether they have been advised of, or otherwise had
+knowledge of, the possibility of such damages at any time during the
+project or thereafter.  Each user will be deemed to have agreed to the
+foregoing by his or her commencement of use of the program.  The term
+"use" as used herein includes, but is not limited to, the use,
+modification, copying and distribution of the program and the
+production of secondary products from the program.
+
+In the case where the program, whether in its original form or
+modified, was distributed or delivered to or received by a user from
+any person, organization or entity other than ICOT, unless it makes or
+grants independently of ICOT any specific warranty to the user in
+writing, such person, organization or entity, will also be exempted
+from and not be held liable to the user for any such damages as noted
+above as far as the program is concerned.
+)notice";
+    return kNotice;
+}
+
 std::string wordTableText(const std::vector<ChosenWord> &words) {
     std::string text =
         "# Example words of the school kanji with their readings, most common first.\n"
@@ -296,7 +372,17 @@ std::string wordTableText(const std::vector<ChosenWord> &words) {
         "# frequent); \"常用漢字表付表\" where the reading is a special one the joyo table's note "
         "gives.\n"
         "# Every reading splits into the joyo table's readings of its kanji or is such a note's.\n"
-        "# Made by scripts/make-word-readings.sh (fudemaru-wordtable); edit that, not this file.\n";
+        "# Made by scripts/make-word-readings.sh (fudemaru-wordtable); edit that, not this file.\n"
+        "#\n"
+        "# The readings come from the IPA dictionary, which carries this notice:\n"
+        "#\n";
+    std::string_view notice = ipadicNotice();
+    while (!notice.empty()) {
+        const std::size_t end = notice.find('\n');
+        const std::string_view line = notice.substr(0, end);
+        text += line.empty() ? "#\n" : "# " + std::string(line) + "\n";
+        notice.remove_prefix(end == std::string_view::npos ? notice.size() : end + 1);
+    }
     for (const ChosenWord &word : words)
         text += word.word + "\t" + word.reading + "\t" + word.source + "\n";
     return text;

@@ -49,6 +49,10 @@ inline constexpr std::size_t kMinWords = 2;
 // How many words a sheet's word line ("学校（がっこう）　下校（げこう）") holds.
 std::size_t printedWords(std::string_view words);
 
+// The IPA dictionary's copyright notice and permission, which every copy of it or of a work made
+// from it must carry: the word table's header, DATA/CREDITS.txt and debian/copyright hold it.
+std::string_view ipadicNotice();
+
 // The table's text, with a header that says where it comes from and how to make it again.
 std::string wordTableText(const std::vector<ChosenWord> &words);
 
