@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sheets/school_readings.h"
 
+#include "sheets/word_readings.h"
+
 #include "base/utf8.h"
 #include "screens/charts.h"
 
@@ -225,6 +227,47 @@ std::vector<const std::string *> wordsHolding(const JoyoTable &table, std::strin
     return holding(indexWords(table));
 }
 
+// The dictionary's words by word and by each kanji they hold, in their order of preference.
+struct DictionaryIndex {
+    std::map<std::string, const WordReading *, std::less<>> byWord;
+    std::map<std::string, std::vector<const WordReading *>, std::less<>> byKanji;
+};
+
+DictionaryIndex indexDictionary(const WordReadings &words) {
+    DictionaryIndex index;
+    for (const WordReading &word : words) {
+        index.byWord.emplace(word.word, &word);
+        std::vector<std::string> seen;
+        for (std::size_t pos = 0; pos < word.word.size();) {
+            const std::size_t start = pos;
+            decodeUtf8At(word.word, pos);
+            std::string kanji = word.word.substr(start, pos - start);
+            if (std::find(seen.begin(), seen.end(), kanji) == seen.end()) {
+                index.byKanji[kanji].push_back(&word);
+                seen.push_back(std::move(kanji));
+            }
+        }
+    }
+    return index;
+}
+
+// The reading the dictionary gives `word`, where it splits into the table's readings with
+// `kanji` read as `row` (the reading the word is listed under), or, for a word not listed under
+// `kanji` (null `row`), where it is confirmed.
+bool dictionaryReading(const JoyoTable &table, const DictionaryIndex &dictionary,
+                       std::string_view kanji, const JoyoReading *row, std::string_view word,
+                       Word &out) {
+    const auto found = dictionary.byWord.find(word);
+    if (found == dictionary.byWord.end())
+        return false;
+    const std::string &reading = found->second->reading;
+    if (row != nullptr ? !readingSplits(table, word, reading, kanji, row->reading)
+                       : !readingConfirmed(table, word, reading))
+        return false;
+    out = {std::string(word), reading};
+    return true;
+}
+
 } // namespace
 
 JoyoTable parseJoyoTable(std::string_view text) {
@@ -268,12 +311,37 @@ int schoolGrade(std::string_view kanji) {
 }
 
 SchoolReadings schoolReadings(const JoyoTable &table, std::string_view kanji, int grade) {
+    return schoolReadings(table, wordReadings(), kanji, grade);
+}
+
+SchoolReadings schoolReadings(const JoyoTable &table, const WordReadings &dictionaryWords,
+                              std::string_view kanji, int grade) {
     SchoolReadings out;
+    // The built-in words are asked for every kanji of a sheet: their index is made once.
+    static const DictionaryIndex builtIn = indexDictionary(wordReadings());
+    DictionaryIndex other;
+    if (&dictionaryWords != &wordReadings())
+        other = indexDictionary(dictionaryWords);
+    const DictionaryIndex &dictionary = &dictionaryWords == &wordReadings() ? builtIn : other;
+    const auto readingOf = [&](const JoyoReading *row, std::string_view word, Word &found) {
+        return wordReading(table, kanji, row, word, found) ||
+               dictionaryReading(table, dictionary, kanji, row, word, found);
+    };
+    const auto chosen = [&](const std::vector<Word> &words, std::string_view text) {
+        return std::any_of(words.begin(), words.end(),
+                           [&](const Word &w) { return w.text == text; });
+    };
     const auto entry = table.find(kanji);
     if (entry == table.end() || grade <= 0)
         return out;
     std::size_t ons = 0, kuns = 0;
-    std::vector<Word> compounds, kunWords;
+    std::vector<Word> compounds, kunWords, uncommon;
+    // With a dictionary at hand, a compound it leaves out is a rare one.
+    const auto common = [&](std::string_view word) {
+        const std::vector<char32_t> chars = codePoints(word);
+        return dictionary.byWord.empty() || dictionary.byWord.contains(word) ||
+               std::any_of(chars.begin(), chars.end(), isHiragana);
+    };
     // A reading whose every example needs a kanji beyond the school grades is one for later
     // years; a kanji all of whose readings are like that still shows them all.
     const auto school = [](const JoyoReading &row) {
@@ -291,36 +359,54 @@ SchoolReadings schoolReadings(const JoyoTable &table, std::string_view kanji, in
             appendListed(out.on, ons, row.reading);
         else
             appendListed(out.kun, kuns, withOkurigana(row, kanji));
-        // One word for each reading, so the words show the readings apart.
+        // One word for each reading, so the words show the readings apart; a word the dictionary
+        // does not count as common (女人, 木石) only where no other fits.
         for (const std::string &example : row.examples) {
             Word word;
-            if (example != kanji && readableAt(example, grade) &&
-                wordReading(table, kanji, &row, example, word)) {
+            if (example != kanji && readableAt(example, grade) && readingOf(&row, example, word)) {
+                if (!common(word.text)) {
+                    if (!chosen(uncommon, word.text))
+                        uncommon.push_back(std::move(word));
+                    continue;
+                }
                 (on ? compounds : kunWords).push_back(std::move(word));
                 break;
             }
         }
     }
-    // Too few: words of other kanji's entries that hold this one.
-    for (const std::string *example : wordsHolding(table, kanji)) {
-        Word word;
-        if (compounds.size() >= kMaxWords)
-            break;
-        if (readableAt(*example, grade) &&
-            std::none_of(compounds.begin(), compounds.end(),
-                         [&](const Word &w) { return w.text == *example; }) &&
-            wordReading(table, kanji, nullptr, *example, word))
-            compounds.push_back(std::move(word));
-    }
     // Compounds first, then a kun word; as many of each as there is room for.
     std::vector<Word> words;
     for (std::size_t i = 0;
          words.size() < kMaxWords && i < std::max(compounds.size(), kunWords.size()); ++i) {
-        if (i < compounds.size())
+        // A word may be the example of two readings (下見 of した and of み).
+        if (i < compounds.size() && !chosen(words, compounds[i].text))
             words.push_back(compounds[i]);
-        if (i < kunWords.size() && words.size() < kMaxWords)
+        if (i < kunWords.size() && words.size() < kMaxWords && !chosen(words, kunWords[i].text))
             words.push_back(kunWords[i]);
     }
+    // Too few: words of other kanji's entries that hold this one.
+    for (const std::string *example : wordsHolding(table, kanji)) {
+        Word word;
+        if (words.size() >= kMaxWords)
+            break;
+        if (readableAt(*example, grade) && !chosen(words, *example) &&
+            !chosen(uncommon, *example) && readingOf(nullptr, *example, word))
+            (common(word.text) ? words : uncommon).push_back(std::move(word));
+    }
+    // Still too few: the dictionary's common words that hold it, the most common first.
+    if (const auto holding = dictionary.byKanji.find(kanji); holding != dictionary.byKanji.end())
+        for (const WordReading *candidate : holding->second) {
+            if (words.size() >= kMaxWords)
+                break;
+            Word word;
+            if (readableAt(candidate->word, grade) && !chosen(words, candidate->word) &&
+                dictionaryReading(table, dictionary, kanji, nullptr, candidate->word, word))
+                words.push_back(std::move(word));
+        }
+    // Rare words rather than none.
+    for (Word &word : uncommon)
+        if (words.size() < kMaxWords && !chosen(words, word.text))
+            words.push_back(std::move(word));
     for (const Word &word : words) {
         if (out.words.find(word.text + "（") != std::string::npos)
             continue;

@@ -43,7 +43,15 @@ struct SchoolReadings {
 };
 inline constexpr std::size_t kMaxReadings = 6;
 inline constexpr std::size_t kMaxWords = 3;
+// Where the table alone leaves too few words, words of `words` (a dictionary's readings, the
+// preferred first) make up the rest: the table's examples whose dictionary reading splits into
+// the table's readings with the kanji read as the example is listed, then any word of `words`
+// that holds the kanji, a child of the grade can read and whose reading is confirmed
+// (readingConfirmed in sheets/word_readings.h). The three-argument form takes the built-in words.
+struct WordReading;
 SchoolReadings schoolReadings(const JoyoTable &table, std::string_view kanji, int grade);
+SchoolReadings schoolReadings(const JoyoTable &table, const std::vector<WordReading> &words,
+                              std::string_view kanji, int grade);
 
 // A word beginning with (or, for "ん", "を" and their katakana, holding) `kana`, for the kana
 // sheets; empty for any other character.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The sheets' computing side: strokes as the animators draw them, readings, which characters a
 // sheet prints, and where everything lies on the page.
+#include "base/utf8.h"
 #include "screens/charts.h"
 #include "screens/chosen_chars.h"
 #include "screens/screen_profile.h"
@@ -8,12 +9,14 @@
 #include "sheets/sheet_layout.h"
 #include "sheets/sheet_output.h"
 #include "sheets/sheet_source.h"
+#include "sheets/word_readings.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <set>
 
 namespace fs = std::filesystem;
 using namespace fudemaru;
@@ -542,10 +545,10 @@ TEST(SchoolReadings, ReadingsAndWordsAChildOfTheGradeCanRead) {
         {"学", 1, "ガク", "まな(ぶ)", {"学ぶ（まなぶ）"}, {"がくこう"}},
         {"東", 2, "トウ", "ひがし", {}, {"とうさい"}},
         {"右", 1, "ウ・ユウ", "みぎ", {"左右（さゆう）"}, {}},
-        // 下見 is listed under みる, but 見 drops its okurigana in it: no "したみる".
-        {"下", 1, "カ・ゲ", "した", {"下げる（さげる）"}, {"したみる"}},
-        // The note reads 今朝 けさ: no "こんちょう".
-        {"今", 2, "コン・キン", "いま", {}, {"今朝"}},
+        // 下見 is listed under みる, but 見 drops its okurigana in it: したみ, no "したみる".
+        {"下", 1, "カ・ゲ", "した", {"下見（したみ）"}, {"したみる"}},
+        // The note reads 今朝 けさ: never "こんちょう".
+        {"今", 2, "コン・キン", "いま", {"今朝（けさ）"}, {"こんちょう"}},
         {"父", 2, "フ", "ちち", {"父親（ちちおや）"}, {}},
     };
     for (const Case &c : cases) {
@@ -588,6 +591,159 @@ TEST(SchoolReadings, EveryKanaHasAWordAndEveryKanjiAReading) {
     // Words are given only where their reading is certain and its kanji are learnt: 488 of the
     // 1,026 kanji get none.
     EXPECT_LE(withoutWords, 488);
+}
+
+TEST(SchoolReadings, DictionaryWordsPrintWithTheReadingTheyHave) {
+    struct Case {
+        const char *kanji;
+        std::vector<const char *> words;    // each must be printed
+        std::vector<const char *> notWords; // none of these may be
+    };
+    const Case cases[] = {
+        // く before a k-sound turns into っ; 高 is a grade-2 kanji, 高校 never on a grade-1 sheet.
+        {"校", {"学校（がっこう）"}, {"がくこう", "高校"}},
+        // A kun reading after another part turns voiced.
+        {"紙", {"手紙（てがみ）"}, {"てかみ"}},
+        {"火", {"花火（はなび）", "出火（しゅっか）"}, {}},
+        // ち turns into っ, then ほ into ぽ.
+        {"本", {"生一本（きいっぽん）"}, {"いちほん", "いっほん"}},
+        // Read にほん and にっぽん alike: left out, the more so as the dictionary counts it a name.
+        {"日", {}, {"日本", "にっぽん"}},
+        // The dictionary reads 上手 じょうず, うわて or かみて; the table's note says じょうず.
+        {"手", {"上手（じょうず）"}, {"うわて", "かみて"}},
+        // A special reading of the note.
+        {"今", {"今年（ことし）"}, {"こんねん"}},
+        // Two readings and no note to choose (たにま, たにあい): nothing rather than a guess.
+        {"谷", {}, {"谷間"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kanji);
+        const std::string words = schoolReadings(joyoTable(), c.kanji, schoolGrade(c.kanji)).words;
+        for (const char *word : c.words)
+            EXPECT_NE(words.find(word), std::string::npos) << words;
+        for (const char *word : c.notWords)
+            EXPECT_EQ(words.find(word), std::string::npos) << words;
+    }
+}
+
+TEST(SchoolReadings, AReadingIsTakenOnlyWhereItSplitsIntoTheKanjisReadings) {
+    const JoyoTable table = parseJoyoTable("学\tガク\t学校、学生\t\n"
+                                           "学\tまなぶ\t学ぶ\t\n"
+                                           "校\tコウ\t学校\t\n"
+                                           "一\tイチ\t一度\t\n"
+                                           "本\tホン\t本店\t\n"
+                                           "日\tニチ\t日曜\t\n"
+                                           "日\tひ\t日\t\n"
+                                           "見\tみる\t見る、下見\t\n"
+                                           "下\tした\t下\t\n"
+                                           "散\tサン\t散歩\t\n"
+                                           "歩\tホ\t歩道\t\n"
+                                           "人\tひと\t人\t\n"
+                                           "手\tシュ\t手芸\t\n"
+                                           "手\tて\t手\t上手（じょうず）\n"
+                                           "紙\tかみ\t紙\t\n"
+                                           "今\tコン\t今後\t今日（きょう）\n"
+                                           "海\tうみ\t海\t海女・海士（あま）\n");
+    struct Case {
+        const char *word;
+        const char *reading;
+        bool splits;
+    };
+    const Case cases[] = {
+        {"学校", "がっこう", true},  // く → っ before a k-sound
+        {"学校", "がくせい", false}, // a wrong reading from a bad dictionary line
+        {"学校", "がっごう", false}, // after っ no voiced sound
+        {"一本", "いっぽん", true},  // ち → っ, then ほ → ぽ
+        {"一本", "いっほん", false},
+        {"一本", "いちぽん", false}, // ぽ only after っ or ん
+        {"散歩", "さんぽ", true},    // ほ → ぽ after ん
+        {"日本", "にっぽん", true},
+        {"日本", "にほん", false}, // に is no reading of 日 in the table
+        {"手紙", "てがみ", true},  // か → が after the first part
+        {"紙手", "がみて", false}, // the first part never turns voiced
+        {"下見", "したみ", true},  // 見る without its okurigana
+        {"下見", "したみる", false},
+        {"人々", "ひとびと", true},  // 々 repeats the kanji before it
+        {"学生", "がくせい", false}, // 生 is not in this table
+        {"上手", "じょうず", false}, // only the note knows it
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " " + c.reading);
+        EXPECT_EQ(readingSplits(table, c.word, c.reading), c.splits);
+    }
+    // The kanji a sheet is about must take the reading the word is listed under.
+    EXPECT_TRUE(readingSplits(table, "手紙", "てがみ", "手", "て"));
+    EXPECT_FALSE(readingSplits(table, "手紙", "てがみ", "手", "シュ"));
+
+    // The note's special readings, "・" between spellings; nothing else of a note is a reading.
+    const auto notes = noteReadings(table);
+    EXPECT_EQ(notes.size(), 4u);
+    EXPECT_EQ(notes.at("今日"), "きょう");
+    EXPECT_EQ(notes.at("海士"), "あま");
+    EXPECT_TRUE(readingConfirmed(table, "今日", "きょう"));
+    EXPECT_TRUE(readingConfirmed(table, "海女", "あま"));
+    EXPECT_FALSE(readingConfirmed(table, "今日", "きのう"));
+
+    // A sheet prints a dictionary's word only where the check confirms its reading.
+    const WordReadings words = parseWordReadings("# word\treading\tsource\n"
+                                                 "学校\tがくせい\ta wrong line\n"
+                                                 "散歩\tさんぽ\tIPA\n"
+                                                 "歩道\tほどう\n"
+                                                 "only a word\n");
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[1].word, "散歩");
+    EXPECT_EQ(words[1].reading, "さんぽ");
+    EXPECT_EQ(schoolReadings(table, words, "校", 1).words, "");
+    EXPECT_EQ(schoolReadings(table, words, "歩", 4).words, "散歩（さんぽ）");
+    // 散 is a grade-4 kanji: not on a grade-2 sheet.
+    EXPECT_EQ(schoolReadings(table, words, "歩", 2).words, "");
+}
+
+TEST(SchoolReadings, EveryKanjiHasTwoWordsTheChildCanReadSaveThosePinnedHere) {
+    // Kanji of place names (埼 栃 潟 阜 崎 阪 奈 媛 茨) and of 昭和 and 陛下 live in proper nouns
+    // or beside kanji of later grades; 谷間 has two readings (たにま, たにあい); 拾 pairs only with
+    // later kanji (拾得); 森 and 田 have one common word of first-grade kanji (森林, 水田).
+    const std::set<std::string> fewer = {"森", "田", "谷", "拾", "昭", "埼", "奈", "媛",
+                                         "崎", "栃", "潟", "茨", "阜", "阪", "陛"};
+    std::set<std::string> found;
+    for (const ScreenId screen : {ScreenId::Kanji1, ScreenId::Kanji2, ScreenId::Kanji36})
+        for (const std::string &kanji :
+             selectSheetCharacters(screenProfile(screen), {}, "").characters) {
+            SCOPED_TRACE(kanji);
+            const int grade = schoolGrade(kanji);
+            const std::string line = schoolReadings(joyoTable(), kanji, grade).words;
+            std::size_t count = 0;
+            for (std::size_t start = 0; start < line.size();) {
+                const std::size_t open = line.find("（", start);
+                const std::size_t close = line.find("）", open);
+                ASSERT_NE(close, std::string::npos) << line;
+                const std::string word = line.substr(start, open - start);
+                const std::string reading =
+                    line.substr(open + std::string("（").size(), close - open - 3);
+                ++count;
+                // Every kanji of the word is one of this grade or lower, and a word of kanji only
+                // reads as the joyo table's readings or its note say.
+                bool kanjiOnly = true;
+                for (std::size_t pos = 0; pos < word.size();) {
+                    const std::size_t at = pos;
+                    const char32_t c = decodeUtf8At(word, pos);
+                    if (c >= 0x4E00 && c <= 0x9FFF) {
+                        const int of = schoolGrade(word.substr(at, pos - at));
+                        EXPECT_TRUE(of >= 1 && of <= grade) << word;
+                    } else {
+                        kanjiOnly = false;
+                    }
+                }
+                if (kanjiOnly) {
+                    EXPECT_TRUE(readingConfirmed(joyoTable(), word, reading)) << word << reading;
+                }
+                start = line.find("　", close);
+                start = start == std::string::npos ? line.size() : start + std::string("　").size();
+            }
+            if (count < 2)
+                found.insert(kanji);
+        }
+    EXPECT_EQ(found, fewer);
 }
 
 TEST(SheetLayout, MeasurementsOfAPagePinned) {

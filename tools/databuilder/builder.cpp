@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tools/databuilder/builder.h"
+#include "tools/databuilder/word_table.h"
 
 #include "base/atomic_file.h"
 #include "base/geometry.h"
@@ -293,7 +294,20 @@ std::string credits(const BuildInputs &inputs, const std::string &kanjidicEditio
         << ", https://openfontlicense.org) — the file\n"
            "  klee-one-japanese-400-normal.woff of the npm package @fontsource/klee-one "
         << facePackage << ",\n"
-           "  unchanged.\n";
+           "  unchanged.\n"
+           "\n"
+           "Readings of the example words on the printed sheets (built into the program)\n"
+           "  Taken from the IPA dictionary (ipadic 2.7.0, the UTF-8 files of the Debian\n"
+           "  package ipadic-common) by 筆丸's fudemaru-wordtable, each checked against the\n"
+           "  readings of the 常用漢字表; the dictionary's notice:\n"
+           "\n";
+    std::string_view notice = ipadicNotice();
+    while (!notice.empty()) {
+        const std::size_t end = notice.find('\n');
+        const std::string_view line = notice.substr(0, end);
+        out << (line.empty() ? "" : "  ") << line << "\n";
+        notice.remove_prefix(end == std::string_view::npos ? notice.size() : end + 1);
+    }
     return out.str();
 }
 

@@ -177,7 +177,8 @@ TEST_F(BuilderTest, BuildsEveryFileTheSettingsAndTheCredits) {
     const std::string credits = contents(data() / "CREDITS.txt");
     for (const char *needle : {"KanjiVG", "CC BY-SA 3.0", "Mei", "CC BY 3.0", "KANJIDIC2",
                                "2099-01", "Open JTalk", "衡山毛筆フォント行書", "Klee One",
-                               "SIL Open Font License", "KleeOne-OFL.txt"})
+                               "SIL Open Font License", "KleeOne-OFL.txt", "IPA dictionary",
+                               "Nara Institute of Science", "NO WARRANTY"})
         EXPECT_NE(credits.find(needle), std::string::npos) << needle;
     // One row per semi-cursive kana, and the summary in the build report.
     const std::string brushReport = contents(data() / "brush-report.txt");
