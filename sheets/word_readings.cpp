@@ -217,8 +217,47 @@ bool readingSplits(const JoyoTable &table, std::string_view word, std::string_vi
     return Splitter{forms, kana}.splits(0, 0, 0);
 }
 
+std::string PrefectureName::word() const {
+    return std::string(name) + std::string(kind);
+}
+
+std::string PrefectureName::wordReading() const {
+    const std::string_view kindReading = kind == "県"   ? "けん"
+                                         : kind == "府" ? "ふ"
+                                         : kind == "都" ? "と"
+                                                        : "";
+    return std::string(reading) + std::string(kindReading);
+}
+
+const std::vector<PrefectureName> &prefectureNames() {
+    static const std::vector<PrefectureName> kNames = {
+        {"北海道", "ほっかいどう", ""}, {"青森", "あおもり", "県"}, {"岩手", "いわて", "県"},
+        {"宮城", "みやぎ", "県"},       {"秋田", "あきた", "県"},   {"山形", "やまがた", "県"},
+        {"福島", "ふくしま", "県"},     {"茨城", "いばらき", "県"}, {"栃木", "とちぎ", "県"},
+        {"群馬", "ぐんま", "県"},       {"埼玉", "さいたま", "県"}, {"千葉", "ちば", "県"},
+        {"東京", "とうきょう", "都"},   {"神奈川", "かながわ", "県"}, {"新潟", "にいがた", "県"},
+        {"富山", "とやま", "県"},       {"石川", "いしかわ", "県"}, {"福井", "ふくい", "県"},
+        {"山梨", "やまなし", "県"},     {"長野", "ながの", "県"},   {"岐阜", "ぎふ", "県"},
+        {"静岡", "しずおか", "県"},     {"愛知", "あいち", "県"},   {"三重", "みえ", "県"},
+        {"滋賀", "しが", "県"},         {"京都", "きょうと", "府"}, {"大阪", "おおさか", "府"},
+        {"兵庫", "ひょうご", "県"},     {"奈良", "なら", "県"},     {"和歌山", "わかやま", "県"},
+        {"鳥取", "とっとり", "県"},     {"島根", "しまね", "県"},   {"岡山", "おかやま", "県"},
+        {"広島", "ひろしま", "県"},     {"山口", "やまぐち", "県"}, {"徳島", "とくしま", "県"},
+        {"香川", "かがわ", "県"},       {"愛媛", "えひめ", "県"},   {"高知", "こうち", "県"},
+        {"福岡", "ふくおか", "県"},     {"佐賀", "さが", "県"},     {"長崎", "ながさき", "県"},
+        {"熊本", "くまもと", "県"},     {"大分", "おおいた", "県"}, {"宮崎", "みやざき", "県"},
+        {"鹿児島", "かごしま", "県"},   {"沖縄", "おきなわ", "県"},
+    };
+    return kNames;
+}
+
 bool readingConfirmed(const JoyoTable &table, std::string_view word, std::string_view reading) {
     if (readingSplits(table, word, reading))
+        return true;
+    if (std::any_of(prefectureNames().begin(), prefectureNames().end(),
+                    [&](const PrefectureName &p) {
+                        return p.word() == word && p.wordReading() == reading;
+                    }))
         return true;
     const auto confirmed = [&](const std::map<std::string, std::string, std::less<>> &notes) {
         const auto found = notes.find(word);

@@ -40,8 +40,21 @@ std::map<std::string, std::string, std::less<>> noteReadings(const JoyoTable &ta
 bool readingSplits(const JoyoTable &table, std::string_view word, std::string_view reading,
                    std::string_view kanji = {}, std::string_view kanjiReading = {});
 
-// A reading a sheet may print for `word`: it splits as above, or it is the special reading the
-// joyo table's note gives for the word.
+// A prefecture's name as a school map writes it: its own name ("茨城"), read as the prefecture
+// reads it ("いばらき"), and the word for its kind ("県", none for 北海道). Most of the kanji that
+// only place names use (茨 埼 栃 阜 媛) are taught with these names, and no reading of the joyo
+// table spells them.
+struct PrefectureName {
+    std::string_view name;
+    std::string_view reading;
+    std::string_view kind;
+    std::string word() const;        // "茨城県"
+    std::string wordReading() const; // "いばらきけん"
+};
+const std::vector<PrefectureName> &prefectureNames();
+
+// A reading a sheet may print for `word`: it splits as above, it is the special reading the joyo
+// table's note gives for the word, or the word is a prefecture's name read as it is.
 bool readingConfirmed(const JoyoTable &table, std::string_view word, std::string_view reading);
 
 } // namespace fudemaru

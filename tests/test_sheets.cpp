@@ -615,6 +615,13 @@ TEST(SchoolReadings, DictionaryWordsPrintWithTheReadingTheyHave) {
         {"今", {"今年（ことし）"}, {"こんねん"}},
         // Two readings and no note to choose (たにま, たにあい): nothing rather than a guess.
         {"谷", {}, {"谷間"}},
+        // Kanji of place names are taught with the prefectures' names, read as the places are
+        // (いばらき, not the common いばらぎ; 城 and 良 have no such reading in the joyo table).
+        {"茨", {"茨城県（いばらきけん）"}, {"いばらぎ"}},
+        {"奈", {"奈良県（ならけん）"}, {}},
+        {"埼", {"埼玉県（さいたまけん）"}, {"さきたま"}},
+        // 静岡県 needs 静, a grade-4 kanji like 岡: on 岡's sheet, never on a grade-3 one.
+        {"岡", {"静岡県（しずおかけん）", "福岡県（ふくおかけん）"}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kanji);
@@ -700,11 +707,11 @@ TEST(SchoolReadings, AReadingIsTakenOnlyWhereItSplitsIntoTheKanjisReadings) {
 }
 
 TEST(SchoolReadings, EveryKanjiHasTwoWordsTheChildCanReadSaveThosePinnedHere) {
-    // Kanji of place names (埼 栃 潟 阜 崎 阪 奈 媛 茨) and of 昭和 and 陛下 live in proper nouns
-    // or beside kanji of later grades; 谷間 has two readings (たにま, たにあい); 拾 pairs only with
+    // 埼 栃 潟 阜 are in one prefecture's name and no other word; 昭和 and 陛下 are proper nouns
+    // or need kanji of later grades; 谷間 has two readings (たにま, たにあい); 拾 pairs only with
     // later kanji (拾得); 森 and 田 have one common word of first-grade kanji (森林, 水田).
-    const std::set<std::string> fewer = {"森", "田", "谷", "拾", "昭", "埼", "奈", "媛",
-                                         "崎", "栃", "潟", "茨", "阜", "阪", "陛"};
+    const std::set<std::string> fewer = {"森", "田", "谷", "拾", "昭",
+                                         "埼", "栃", "潟", "阜", "陛"};
     std::set<std::string> found;
     for (const ScreenId screen : {ScreenId::Kanji1, ScreenId::Kanji2, ScreenId::Kanji36})
         for (const std::string &kanji :

@@ -265,6 +265,24 @@ std::vector<ChosenWord> chooseWords(const JoyoTable &joyo,
             choose(frequent[i].word, frequent[i].reading);
         rareOf[kanji] = std::move(rare);
     }
+    // The prefectures' names, where the dictionary knows the place by the name's reading: the
+    // kanji of place names are taught with them (埼玉県, 岐阜県), and the readings of such names
+    // are the places' own, not the joyo table's.
+    for (const PrefectureName &prefecture : prefectureNames()) {
+        const auto place = std::find_if(dictionary.begin(), dictionary.end(), [&](const auto &e) {
+            return e.word == prefecture.name && e.partOfSpeech.starts_with("名詞 固有名詞 地域") &&
+                   std::any_of(e.readings.begin(), e.readings.end(), [&](const std::string &r) {
+                       return toHiragana(r) == prefecture.reading;
+                   });
+        });
+        if (place == dictionary.end() || !schoolWordOf(prefecture.word(), kLastUpperGrade))
+            continue;
+        chosen.emplace(prefecture.word(),
+                       ChosenWord{prefecture.word(), prefecture.wordReading(),
+                                  "都道府県名 IPA辞書 " + place->partOfSpeech + " " +
+                                      std::to_string(place->cost),
+                                  place->cost});
+    }
     // A word of unknown frequency only for a kanji that would get fewer than two words without.
     const auto sorted = [&] {
         std::vector<ChosenWord> words;

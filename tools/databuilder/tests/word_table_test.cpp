@@ -24,11 +24,14 @@ constexpr char kDictionary[] =
     "(品詞 (名詞 一般)) ((見出し語 (森林 3180)) (読み シンチン) (発音 x) )\n"
     "(品詞 (名詞 一般)) ((見出し語 (買春 3000)) (読み バイシュン) (発音 x) )\n"
     "(品詞 (形容詞 自立)) ((見出し語 (狡い 2758)) (読み {ズル/コス}イ) (発音 x) )\n"
+    "(品詞 (名詞 固有名詞 地域 一般)) ((見出し語 (茨城 1793)) (読み {イバラキ/バラキ}) (発音 x) )\n"
+    "(品詞 (名詞 固有名詞 人名 姓)) ((見出し語 (奈良 3285)) (読み ナラ) (発音 x) )\n"
+    "(品詞 (名詞 固有名詞 地域 一般)) ((見出し語 (栃木 1889)) (読み トチノキ) (発音 x) )\n"
     "a line of another shape\n";
 
 TEST(WordTable, TheDictionaryIsReadWithItsAlternativeReadings) {
     const std::vector<DictionaryEntry> entries = parseDictionary(kDictionary);
-    ASSERT_EQ(entries.size(), 12u);
+    ASSERT_EQ(entries.size(), 15u);
     EXPECT_EQ(entries[0].partOfSpeech, "名詞 一般");
     EXPECT_EQ(entries[0].word, "学校");
     EXPECT_EQ(entries[0].cost, 2112);
@@ -44,9 +47,11 @@ TEST(WordTable, OnlyWordsWithOneCertainReadingAreChosen) {
         {"学校", "がっこう"}, // a place of that name does not make it a name
         {"上手", "じょうず"}, // three readings, and the joyo table's note names one
         {"水田", "すいでん"}, // a name too, but not a much more frequent one
+        {"茨城県", "いばらきけん"}, // the prefecture, where the dictionary reads the place so
     };
     // Left out: 谷間 (two readings, no note), 日本 (a proper noun only), 上田 (mostly a name),
-    // 森林 (しんちん does not split into 森 and 林's readings), 買春 (no word for a child).
+    // 森林 (しんちん does not split into 森 and 林's readings), 買春 (no word for a child), 奈良県
+    // (the dictionary knows 奈良 only as a family name), 栃木県 (the place read otherwise).
     EXPECT_EQ(chosen, expected);
 
     const std::string text =
@@ -57,7 +62,7 @@ TEST(WordTable, OnlyWordsWithOneCertainReadingAreChosen) {
     EXPECT_NE(text.find("# Copyright 2000, 2001, 2002, 2003 Nara Institute of Science"),
               std::string::npos);
     // The program reads back what the tool writes.
-    EXPECT_EQ(parseWordReadings(text).size(), 3u);
+    EXPECT_EQ(parseWordReadings(text).size(), 4u);
 }
 
 } // namespace
