@@ -297,9 +297,11 @@ bool PracticeWindow::setCharacter(const QString &character) {
         const AnimatorProfile &canvas = *session_.profile().animator;
         judge_->setArea({0, 0}, {double(canvas.width), double(canvas.height)});
         judge_->setRivals(chartModels());
-        // A semi-cursive kana written as the block-print chart has it is the same character.
+        // A semi-cursive kana written as the block-print chart has it is the same character. The
+        // katakana's block-print forms lie beside the hiragana's; without one the judge keeps to
+        // the brush's model.
         StrokeTable blockPrint(profileOf(ChartId::Hiragana).family);
-        if (chart_ == ChartId::GyoshoHiragana &&
+        if ((chart_ == ChartId::GyoshoHiragana || chart_ == ChartId::GyoshoKatakana) &&
             ChartSession(profileOf(ChartId::Hiragana), workDir_, dataDir_)
                 .loadTable(utf8, blockPrint))
             judge_->setOtherForm(modelStrokes(blockPrint));

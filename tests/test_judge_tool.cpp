@@ -3,10 +3,13 @@
 #include "practice/judge.h"
 #include "screens/chart_session.h"
 #include "screens/screen_profile.h"
+#include "strokes/stroke_file.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -183,5 +186,63 @@ TEST_F(JudgeTool, AnotherCharacterOfTheChartIsRefusedAsThePracticeWindowDoes) {
         const Output out = runJudge(dir_.path(), c.args, line);
         EXPECT_EQ(out.lines, c.lines);
         EXPECT_EQ(out.status, c.status);
+    }
+}
+
+TEST_F(JudgeTool, ASemiCursiveKatakanaMayBeWrittenInBlockPrintWhenItsFormLiesBeside) {
+    using namespace fudemaru;
+    const fs::path fixtures = FUDEMARU_TEST_DATA "/practice/DATA";
+    // Katakana whose neat block-print strokes the brush's model alone refuses.
+    for (const char *name : {"カ", "ス", "ム"}) {
+        SCOPED_TRACE(name);
+        const fs::path data = dir_.path() / "DATA";
+        const fs::path blockFile = data / fs::u8path(std::string(name) + ".mem");
+        fs::remove(blockFile);
+        fs::copy_file(fixtures / "行書体" / fs::u8path(std::string(name) + ".mem"),
+                      data / "行書体" / fs::u8path(std::string(name) + ".mem"),
+                      fs::copy_options::overwrite_existing);
+        ChartSession brushSession(screenProfile(ScreenId::GyoshoKatakana), dir_.path());
+        ASSERT_TRUE(brushSession.click(name).ok);
+        const std::vector<PenStroke> brush = modelStrokes(brushSession.table());
+        StrokeTable blockTable(screenProfile(ScreenId::Hiragana).family);
+        ASSERT_TRUE(
+            loadStrokeFile(fixtures / fs::u8path(std::string(name) + ".mem"), blockTable).ok);
+        const std::vector<PenStroke> block = modelStrokes(blockTable);
+        ASSERT_EQ(block.size(), brush.size());
+        // The block-print strokes laid onto the brush model's box, as a child writing neatly on
+        // the semi-cursive chart places them.
+        const auto boxOf = [](const std::vector<PenStroke> &strokes) {
+            double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+            for (const PenStroke &s : strokes)
+                for (const PenPoint &p : s)
+                    left = std::min(left, p.x), right = std::max(right, p.x),
+                    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+            return std::array<double, 4>{left, top, right, bottom};
+        };
+        const auto from = boxOf(block), to = boxOf(brush);
+        const double scale = std::max(to[2] - to[0], to[3] - to[1]) /
+                             std::max(from[2] - from[0], from[3] - from[1]);
+        std::string input;
+        std::vector<std::string> allRight;
+        for (const PenStroke &s : block) {
+            for (const PenPoint &p : resampleEvenly(s, 24))
+                input += std::to_string(static_cast<int>(
+                             (to[0] + to[2]) / 2 + (p.x - (from[0] + from[2]) / 2) * scale)) +
+                         " " +
+                         std::to_string(static_cast<int>(
+                             (to[1] + to[3]) / 2 + (p.y - (from[1] + from[3]) / 2) * scale)) +
+                         " ";
+            input.back() = '\n';
+            allRight.push_back("ok " + std::to_string(allRight.size() + 1));
+        }
+        allRight.push_back("done 0");
+        // Without the block-print form beside it the brush's model alone judges, as before.
+        Output out = runJudge(dir_.path(), std::string("gyosho-katakana ") + name, input);
+        EXPECT_NE(out.lines, allRight);
+        EXPECT_EQ(out.status, 1);
+        fs::copy_file(fixtures / fs::u8path(std::string(name) + ".mem"), blockFile);
+        out = runJudge(dir_.path(), std::string("gyosho-katakana ") + name, input);
+        EXPECT_EQ(out.lines, allRight);
+        EXPECT_EQ(out.status, 0);
     }
 }
