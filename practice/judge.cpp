@@ -342,6 +342,8 @@ StrokeJudge::Prepared StrokeJudge::prepare(const PenStroke &written) const {
         if (angleBetween({cut.x - before.x, cut.y - before.y}, {end.x - cut.x, end.y - cut.y}) >=
             kFlickTurn)
             flicks.push_back(tail);
+        if (share > kLeadInLength)
+            continue;
         const PenPoint landed = pointAtLength(smoothed, tail);
         const PenPoint after = pointAtLength(smoothed, std::min(length, tail + 0.1 * size_));
         const PenPoint start = smoothed.front();

@@ -98,6 +98,9 @@ inline constexpr double kFlickTurn = 1.0;
 // The tail lengths tried, as shares of the size, at the end (a flick) and at the start (the pen
 // landing with a little hook or serif before the stroke sets off).
 inline constexpr double kFlickShares[] = {0.02, 0.04, 0.08, kFlickLength};
+// A serif where the pen lands is shorter than a flick: a longer start turning sharply is the
+// stroke's own first part (the top bar of ろ and る).
+inline constexpr double kLeadInLength = 0.04;
 
 // Another stroke is named as the one written (wrong order, or written again) when it fits and its
 // cost is below this share of the expected stroke's cost. The same margin tells the first two

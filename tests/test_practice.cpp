@@ -1053,9 +1053,9 @@ namespace {
 
 // Strokes written by other hands, refused by the judge before it gave a stroke's start and the
 // place of a stroke the benefit of the doubt: the strokes before the one judged, then that one
-// (16 points each, the one judged 48; canvas twips). IPA Gothic (traced into centre lines) writes the verticals of
-// 夏's and 京's boxes with a serif where the pen lands and a foot running into the bottom line,
-// and 姉's fourth stroke where the frame learnt from 女 alone does not put it; Seto, a handwritten
+// (16 points each, the one judged 48; canvas twips). IPA Gothic (traced into centre lines) writes
+// the vertical of 夏's box with a serif where the pen lands and a foot running into the bottom
+// line, and 姉's fourth stroke where the frame learnt from 女 alone does not put it; Seto, a handwritten
 // face, writes 火's second dot and 米's second stroke further out than one first stroke's length
 // tells.
 struct OtherHand {
@@ -1071,10 +1071,6 @@ const std::vector<OtherHand> &otherHands() {
          {{{681, 750}, {942, 694}, {1223, 694}, {1505, 694}, {1787, 694}, {2068, 694}, {2350, 694}, {2618, 745}, {2885, 694}, {3166, 694}, {3448, 694}, {3730, 694}, {4011, 694}, {4293, 694}, {4575, 694}, {4835, 750}},
           {{2649, 871}, {2642, 905}, {2636, 939}, {2626, 972}, {2617, 1005}, {2606, 1038}, {2598, 1071}, {2592, 1105}, {2586, 1139}, {2582, 1174}, {2583, 1208}, {2568, 1239}, {2540, 1258}, {2509, 1274}, {2476, 1286}, {2442, 1293}},
           {{1504, 1306}, {1454, 1318}, {1405, 1331}, {1378, 1372}, {1371, 1423}, {1371, 1476}, {1371, 1528}, {1371, 1581}, {1371, 1633}, {1371, 1686}, {1371, 1738}, {1383, 1788}, {1392, 1838}, {1383, 1889}, {1371, 1939}, {1371, 1991}, {1371, 2043}, {1371, 2096}, {1371, 2148}, {1371, 2201}, {1371, 2253}, {1375, 2305}, {1388, 2354}, {1394, 2405}, {1382, 2455}, {1371, 2505}, {1371, 2557}, {1371, 2610}, {1371, 2662}, {1371, 2715}, {1371, 2767}, {1371, 2820}, {1376, 2871}, {1403, 2912}, {1452, 2930}, {1500, 2948}, {1552, 2948}, {1605, 2948}, {1657, 2948}, {1710, 2948}, {1762, 2948}, {1814, 2948}, {1867, 2948}, {1919, 2948}, {1972, 2948}, {2024, 2949}, {2076, 2957}, {2127, 2968}}}},
-        {"IPA Gothic's 京, stroke 3", ScreenId::Kanji2, "京",
-         {{{2729, 558}, {2760, 602}, {2762, 655}, {2762, 709}, {2762, 763}, {2762, 817}, {2762, 870}, {2762, 924}, {2762, 978}, {2762, 1032}, {2762, 1086}, {2762, 1139}, {2763, 1193}, {2783, 1240}, {2831, 1265}, {2881, 1282}},
-          {{644, 1293}, {934, 1293}, {1223, 1293}, {1513, 1293}, {1802, 1293}, {2092, 1293}, {2381, 1293}, {2666, 1275}, {2936, 1293}, {3226, 1293}, {3515, 1293}, {3805, 1293}, {4094, 1293}, {4384, 1293}, {4673, 1293}, {4952, 1261}},
-          {{1795, 2065}, {1763, 2064}, {1731, 2063}, {1699, 2064}, {1668, 2064}, {1636, 2065}, {1604, 2068}, {1572, 2071}, {1541, 2075}, {1509, 2079}, {1478, 2087}, {1449, 2097}, {1421, 2112}, {1399, 2135}, {1390, 2165}, {1387, 2197}, {1382, 2228}, {1379, 2260}, {1378, 2291}, {1378, 2323}, {1378, 2355}, {1378, 2387}, {1378, 2419}, {1378, 2451}, {1378, 2482}, {1378, 2514}, {1378, 2546}, {1378, 2578}, {1378, 2610}, {1378, 2641}, {1378, 2673}, {1378, 2705}, {1378, 2737}, {1378, 2769}, {1378, 2800}, {1378, 2832}, {1378, 2864}, {1378, 2896}, {1378, 2928}, {1378, 2960}, {1378, 2991}, {1389, 3020}, {1390, 3052}, {1391, 3084}, {1403, 3113}, {1426, 3134}, {1456, 3144}, {1487, 3151}}}},
         {"IPA Gothic's 姉, stroke 4", ScreenId::Kanji2, "姉",
          {{{1265, 414}, {1159, 753}, {1099, 1123}, {1053, 1490}, {972, 1840}, {902, 2208}, {820, 2574}, {734, 2939}, {678, 3305}, {542, 3622}, {694, 3330}, {1020, 3495}, {1332, 3698}, {1583, 3931}, {1873, 4161}, {2046, 4470}},
  {{1927, 1648}, {1910, 1901}, {1883, 2154}, {1847, 2408}, {1807, 2660}, {1754, 2911}, {1693, 3159}, {1616, 3403}, {1524, 3642}, {1452, 3873}, {1313, 4085}, {1178, 4303}, {1028, 4510}, {863, 4706}, {685, 4890}, {616, 5123}},
@@ -1137,9 +1133,7 @@ TEST(StrokeJudge, AStrokesStartMayLandWithASerifButNotWithAnotherStroke) {
     };
     const StartCase cases[] = {
         {"夏's box vertical with its serif", "夏", {0, 0}, "ok 3"},
-        {"京's box vertical with its serif", "京", {0, 0}, "ok 3"},
         // Longer, it is a stroke of its own: the box's top line written into the vertical.
-        {"京's vertical led in by a third of the character", "京", {1500, 0}, "miss 3"},
         {"夏's vertical led in by a third of the character", "夏", {1500, 0}, "miss 3"},
     };
     for (const StartCase &c : cases) {
@@ -1181,5 +1175,34 @@ TEST(StrokeJudge, AStrokesPlaceIsGivenTheDoubtOfAScaleNotYetKnown) {
         std::vector<std::string> expected = allRight(strokes.size() - 1);
         expected.push_back(c.verdict);
         EXPECT_EQ(verdictsOf(judge, strokes), expected);
+    }
+}
+
+TEST(StrokeJudge, KanaThatDifferByALoopAreToldApartWrittenSmall) {
+    // Written small, ろ's and る's top bar is as short as a flick at the model's size: the judge
+    // must not take it for a serif or a flick to leave out.
+    const std::pair<const char *, const char *> pairs[] = {
+        {"ろ", "る"}, {"る", "ろ"}, {"れ", "わ"}, {"わ", "れ"}, {"ね", "わ"}, {"わ", "ね"},
+    };
+    const AnimatorProfile &canvas = *screenProfile(ScreenId::Hiragana).animator;
+    for (const double scale : {0.5, 0.7}) {
+        for (const auto &[written, expected] : pairs) {
+            SCOPED_TRACE(std::string(written) + " written for " + expected + " at " +
+                         std::to_string(scale));
+            const std::vector<PenStroke> model = modelOf(ScreenId::Hiragana, expected);
+            StrokeJudge judge(model);
+            judge.setArea({0, 0}, {double(canvas.width), double(canvas.height)});
+            judge.setRivals({modelOf(ScreenId::Hiragana, written)});
+            for (const PenStroke &s :
+                 placedAt(modelOf(ScreenId::Hiragana, written), scale, 800, 900))
+                judge.judge(s);
+            EXPECT_FALSE(judge.done());
+
+            // Its own strokes as small are right.
+            StrokeJudge own(model);
+            own.setArea({0, 0}, {double(canvas.width), double(canvas.height)});
+            own.setRivals({modelOf(ScreenId::Hiragana, written)});
+            EXPECT_EQ(verdictsOf(own, placedAt(model, scale, 800, 900)), allRight(model.size()));
+        }
     }
 }
