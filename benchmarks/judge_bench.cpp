@@ -45,6 +45,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -274,12 +275,21 @@ constexpr std::pair<const char *, const char *> kKanaPairs[] = {
 std::map<int, std::vector<std::vector<PenStroke>>> chartModels;
 // The block-print model of a semi-cursive kana, by name, as the practice window gives it.
 std::map<std::string, std::vector<PenStroke>> blockPrintForms;
+// The characters of each screen.
+std::map<int, std::set<std::string>> chartNames;
 
 // A judge of `c` that knows the canvas the character is written on and the chart's others.
 StrokeJudge judgeOf(const bench::BenchCharacter &c) {
     StrokeJudge judge(c.strokes);
     judge.setArea({0, 0}, {c.canvasWidth, c.canvasHeight});
-    judge.setRivals(chartModels[c.screen]);
+    // On a semi-cursive chart a child may write any of its kana in block print: the others'
+    // block-print forms are rivals too.
+    std::vector<std::vector<PenStroke>> rivals = chartModels[c.screen];
+    if (c.chart == "semi-cursive" && !chartModels[c.screen].empty())
+        for (const auto &[name, form] : blockPrintForms)
+            if (name != c.name && chartNames[c.screen].count(name))
+                rivals.push_back(form);
+    judge.setRivals(rivals);
     if (c.chart == "semi-cursive" && blockPrintForms.count(c.name))
         judge.setOtherForm(blockPrintForms[c.name]);
     return judge;
@@ -444,6 +454,7 @@ int main(int argc, char **argv) {
     for (const bench::BenchCharacter &c : characters) {
         if (rivals)
             chartModels[c.screen].push_back(c.strokes);
+        chartNames[c.screen].insert(c.name);
         if (otherForms && c.screen == static_cast<int>(ScreenId::Hiragana))
             blockPrintForms[c.name] = c.strokes;
     }

@@ -588,6 +588,57 @@ TEST_F(PracticeTest, SemiCursiveKatakanaWrittenInBlockPrintWhenItsFormLiesBeside
     }
 }
 
+TEST_F(PracticeTest, AnotherKatakanaWrittenInBlockPrintIsRefused) {
+    // セ written in block print on ヤ: each stroke passes alone, but the window's judge knows the
+    // chart's other kana in block print too, and the whole is clearly セ.
+    namespace fs = std::filesystem;
+    const fs::path fixtures = FUDEMARU_TEST_DATA "/practice/DATA";
+    for (const char *name : {"セ", "ヤ"}) {
+        const fs::path file = fs::u8path(std::string(name) + ".mem");
+        fs::copy_file(fixtures / "行書体" / file, dir.path() / "DATA" / "行書体" / file);
+        fs::copy_file(fixtures / file, dir.path() / "DATA" / file);
+    }
+    StrokeTable seTable(screenProfile(ScreenId::Hiragana).family);
+    ASSERT_TRUE(loadStrokeFile(fixtures / fs::u8path("セ.mem"), seTable).ok);
+    const std::vector<PenStroke> se = modelStrokes(seTable);
+    const auto boxOf = [](const std::vector<PenStroke> &strokes) {
+        double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+        for (const PenStroke &s : strokes)
+            for (const PenPoint &p : s)
+                left = std::min(left, p.x), right = std::max(right, p.x),
+                top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        return std::array<double, 4>{left, top, right, bottom};
+    };
+    struct Case {
+        const char *name;
+        const char *character;
+        int rightStrokes;
+    };
+    const Case cases[] = {{"セ written on ヤ", "ヤ", 1}, {"セ written on セ", "セ", 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string button;
+        for (const CharButton &b : chartButtons(ChartId::GyoshoKatakana))
+            if (b.caption == c.character)
+                button = b.name;
+        PracticeWindow *window = practise(ChartId::GyoshoKatakana, button.c_str());
+        ASSERT_NE(window, nullptr);
+        const auto from = boxOf(se), to = boxOf(window->judge()->model());
+        const double scale = std::max(to[2] - to[0], to[3] - to[1]) /
+                             std::max(from[2] - from[0], from[3] - from[1]);
+        WritingArea *area = window->area();
+        for (const PenStroke &s : se) {
+            PenStroke laid;
+            for (const PenPoint &p : s)
+                laid.push_back({(to[0] + to[2]) / 2 + (p.x - (from[0] + from[2]) / 2) * scale,
+                                (to[1] + to[3]) / 2 + (p.y - (from[1] + from[3]) / 2) * scale});
+            write(area, Device::Mouse, alongStroke(area, laid));
+        }
+        EXPECT_EQ(area->rightStrokes(), c.rightStrokes);
+        EXPECT_EQ(window->judge()->done(), c.rightStrokes == 2);
+    }
+}
+
 TEST_F(PracticeTest, PrintOpensTheSheetOfTheCharacterBeingPractised) {
     PracticeWindow *window = practise(ChartId::Kanji1, "川");
     ASSERT_NE(window, nullptr);
