@@ -18,10 +18,14 @@
 //   time per stroke         processor time of one verdict
 //
 //   fudemaru-judge-bench [--repeats N] [--seed S] [--list] [--no-fonts] [--no-rivals]
-//                        [--no-other-forms]
+//                        [--no-other-forms] [--refusals] [--refusal-points] [--pictures FOLDER]
 //   (--list names what was accepted whole; --no-fonts leaves the typefaces out; --no-rivals
 //   judges without the chart's other characters, --no-other-forms semi-cursive kana without
-//   their block-print form, as a judge that is not given them)
+//   their block-print form, as a judge that is not given them; --refusals lists every right
+//   stroke refused at the first try with the term over its tolerance, the next-largest term and
+//   how many of each kind (--refusal-points also prints the written strokes up to it as points
+//   for a test's fixture), --pictures draws each of them into FOLDER as a PNG; neither shows the
+//   held-out face's)
 #include "benchmarks/font_hand.h"
 #include "benchmarks/judge_hands.h"
 #include "practice/judge.h"
@@ -30,6 +34,8 @@
 #include "screens/screen_profile.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +45,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,38 +95,156 @@ struct Clock {
 // verdict when no term was over (another stroke fitted clearly better).
 std::map<std::string, long> refusedFor;
 
-std::string largestTerm(const StrokeMatch &m) {
-    const std::pair<double, const char *> terms[] = {
+// The terms of a match, largest first.
+std::vector<std::pair<double, const char *>> termsOf(const StrokeMatch &m) {
+    std::vector<std::pair<double, const char *>> terms{
         {m.position, "position"},   {m.shape, "shape"},   {m.ends, "ends"},
         {m.direction, "direction"}, {m.length, "length"}, {m.turning, "turning"},
         {m.loops, "loops"}};
-    const auto worst = std::max_element(std::begin(terms), std::end(terms));
-    return worst->first > 1.0 ? worst->second : "another stroke";
+    std::stable_sort(terms.begin(), terms.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    return terms;
 }
+
+std::string largestTerm(const StrokeMatch &m) {
+    const auto terms = termsOf(m);
+    return terms.front().first > 1.0 ? terms.front().second : "another stroke";
+}
+
+// A right stroke refused at the first try, as --refusals lists it and --pictures draws it.
+struct Refusal {
+    std::string hand, chart, character, verdict;
+    int stroke = 0; // 0-based
+    int screen = 0;
+    StrokeMatch match;
+    std::vector<PenStroke> model;
+    std::vector<PenStroke> writtenBefore; // the strokes accepted before it
+    PenStroke written;
+};
+bool keepRefusals = false;
+bool printPoints = false;
+std::vector<Refusal> refusals;
+
+// What is being written, for the refusals.
+struct Writing {
+    const std::string *hand = nullptr;
+    const bench::BenchCharacter *character = nullptr;
+};
 
 // Writes strokes 1..count right (a rejected stroke is written again, up to five times); false
 // when one would not be accepted. `clean` is cleared at a refusal.
 bool writeRight(StrokeJudge &judge, bench::Writer &hand, int count, Clock &clock, Tally *firstTry,
-                bool *clean = nullptr) {
+                bool *clean = nullptr, Writing writing = {}) {
+    std::vector<PenStroke> accepted;
     for (int k = 0; k < count; ++k) {
-        bool accepted = false;
-        for (int attempt = 0; attempt < 5 && !accepted; ++attempt) {
+        bool right = false;
+        for (int attempt = 0; attempt < 5 && !right; ++attempt) {
             const PenStroke stroke = hand.write(k, false);
             const StrokeMatch why =
                 firstTry && attempt == 0 ? judge.match(stroke, k) : StrokeMatch{};
-            accepted = clock.judge(judge, stroke).kind == VerdictKind::Right;
+            const Verdict verdict = clock.judge(judge, stroke);
+            right = verdict.kind == VerdictKind::Right;
             if (attempt == 0 && firstTry) {
-                firstTry->add(accepted);
-                if (!accepted)
+                firstTry->add(right);
+                if (!right)
                     ++refusedFor[largestTerm(why)];
+                if (!right && keepRefusals && writing.character)
+                    refusals.push_back({*writing.hand, writing.character->chart,
+                                        writing.character->name, verdictLine(verdict), k,
+                                        writing.character->screen, why,
+                                        writing.character->strokes, accepted, stroke});
             }
-            if (!accepted && clean)
+            if (!right && clean)
                 *clean = false;
+            if (right)
+                accepted.push_back(stroke);
         }
-        if (!accepted)
+        if (!right)
             return false;
     }
     return true;
+}
+
+// Prints the refusals one a line, then counted by hand, chart and the term over the most.
+void listRefusals() {
+    std::map<std::string, long> counted;
+    for (const Refusal &r : refusals) {
+        const auto terms = termsOf(r.match);
+        const std::string term = largestTerm(r.match);
+        std::printf("refused\t%s\t%s\t%s\t%d\t%s\t%s %.2f\t%s %.2f\n", r.hand.c_str(),
+                    r.chart.c_str(), r.character.c_str(), r.stroke + 1, r.verdict.c_str(),
+                    term.c_str(), terms[0].first, terms[1].second, terms[1].first);
+        ++counted[r.hand + "\t" + r.chart + "\t" + term];
+        if (printPoints) {
+            // The strokes accepted before it (16 points each) and the refused one (48, so that
+            // a serif or a flick keeps its form), for a fixture.
+            std::printf("points of screen %d\n", r.screen);
+            std::vector<PenStroke> strokes = r.writtenBefore;
+            strokes.push_back(r.written);
+            for (std::size_t i = 0; i < strokes.size(); ++i) {
+                std::printf("points\t");
+                for (const PenPoint &p :
+                     resampleEvenly(strokes[i], i + 1 < strokes.size() ? 16 : 48))
+                    std::printf(" {%.0f, %.0f},", p.x, p.y);
+                std::printf("\n");
+            }
+        }
+    }
+    for (const auto &[group, count] : counted)
+        std::printf("refusals\t%s\t%ld\n", group.c_str(), count);
+}
+
+// Draws each refusal: the model in grey with the expected stroke in blue, the strokes accepted
+// before in black and the refused stroke in red, each written stroke's start as a dot.
+void drawRefusals(const std::filesystem::path &folder) {
+    std::filesystem::create_directories(folder);
+    int number = 0;
+    for (const Refusal &r : refusals) {
+        std::vector<PenStroke> all = r.model;
+        all.insert(all.end(), r.writtenBefore.begin(), r.writtenBefore.end());
+        all.push_back(r.written);
+        const bench::Box box = bench::boxOf(all);
+        constexpr int kSide = 400, kMargin = 30;
+        const double scale = (kSide - 2 * kMargin) / std::max(box.side(), 1.0);
+        const auto at = [&](PenPoint p) {
+            return QPointF(kMargin + (p.x - box.left) * scale, kMargin + (p.y - box.top) * scale);
+        };
+        QImage image(kSide, kSide + 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const auto draw = [&](const PenStroke &s, QColor colour, double width, bool start) {
+            painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QPolygonF line;
+            for (const PenPoint &p : s)
+                line << at(p);
+            painter.drawPolyline(line);
+            if (start && !s.empty()) {
+                painter.setBrush(colour);
+                painter.drawEllipse(at(s.front()), 5, 5);
+                painter.setBrush(Qt::NoBrush);
+            }
+        };
+        for (std::size_t i = 0; i < r.model.size(); ++i)
+            if (int(i) != r.stroke)
+                draw(r.model[i], QColor(200, 200, 200), 6, false);
+        draw(r.model[std::size_t(r.stroke)], QColor(90, 140, 255), 6, true);
+        for (const PenStroke &s : r.writtenBefore)
+            draw(s, Qt::black, 2, false);
+        draw(r.written, Qt::red, 2, true);
+        const auto terms = termsOf(r.match);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(5, kSide, kSide - 10, 40), Qt::AlignLeft | Qt::TextWordWrap,
+                         QString::fromStdString(r.hand + " " + r.chart + " " + r.character +
+                                                " stroke " + std::to_string(r.stroke + 1) + ": " +
+                                                terms[0].second + " ") +
+                             QString::number(terms[0].first, 'f', 2) + ", " + terms[1].second +
+                             " " + QString::number(terms[1].first, 'f', 2));
+        painter.end();
+        char name[32];
+        std::snprintf(name, sizeof name, "%04d.png", ++number);
+        image.save(QString::fromStdString((folder / name).string()));
+    }
 }
 
 PenPoint centreOf(const PenStroke &s) {
@@ -150,12 +275,21 @@ constexpr std::pair<const char *, const char *> kKanaPairs[] = {
 std::map<int, std::vector<std::vector<PenStroke>>> chartModels;
 // The block-print model of a semi-cursive kana, by name, as the practice window gives it.
 std::map<std::string, std::vector<PenStroke>> blockPrintForms;
+// The characters of each screen.
+std::map<int, std::set<std::string>> chartNames;
 
 // A judge of `c` that knows the canvas the character is written on and the chart's others.
 StrokeJudge judgeOf(const bench::BenchCharacter &c) {
     StrokeJudge judge(c.strokes);
     judge.setArea({0, 0}, {c.canvasWidth, c.canvasHeight});
-    judge.setRivals(chartModels[c.screen]);
+    // On a semi-cursive chart a child may write any of its kana in block print: the others'
+    // block-print forms are rivals too.
+    std::vector<std::vector<PenStroke>> rivals = chartModels[c.screen];
+    if (c.chart == "semi-cursive" && !chartModels[c.screen].empty())
+        for (const auto &[name, form] : blockPrintForms)
+            if (name != c.name && chartNames[c.screen].count(name))
+                rivals.push_back(form);
+    judge.setRivals(rivals);
     if (c.chart == "semi-cursive" && blockPrintForms.count(c.name))
         judge.setOtherForm(blockPrintForms[c.name]);
     return judge;
@@ -179,7 +313,8 @@ void measure(bench::Writer &hand, const std::vector<bench::BenchCharacter> &char
             StrokeJudge judge = judgeOf(ch);
             Tally mine;
             bool clean = true;
-            if (!writeRight(judge, hand, n, clock, &mine, &clean))
+            const std::string handName = hand.name();
+            if (!writeRight(judge, hand, n, clock, &mine, &clean, {&handName, &ch}))
                 ++f.abandoned;
             f.clean.add(clean);
             f.accepted[ch.chart].cases += mine.cases, f.accepted[ch.chart].hits += mine.hits;
@@ -263,6 +398,7 @@ int main(int argc, char **argv) {
     bool fonts = true;
     bool rivals = true;
     bool otherForms = true;
+    std::filesystem::path pictures;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--list")
@@ -273,13 +409,19 @@ int main(int argc, char **argv) {
             rivals = false;
         else if (option == "--no-other-forms")
             otherForms = false;
+        else if (option == "--refusals")
+            keepRefusals = true;
+        else if (option == "--refusal-points")
+            keepRefusals = printPoints = true;
         else if (i + 1 == argc)
             break;
         else if (option == "--repeats")
             repeats = std::max(1, std::atoi(argv[i + 1]));
         else if (option == "--seed")
             seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
-        if (option == "--repeats" || option == "--seed")
+        else if (option == "--pictures")
+            pictures = argv[i + 1], keepRefusals = true;
+        if (option == "--repeats" || option == "--seed" || option == "--pictures")
             ++i;
     }
     // The typefaces are read and filled by Qt.
@@ -312,8 +454,35 @@ int main(int argc, char **argv) {
     for (const bench::BenchCharacter &c : characters) {
         if (rivals)
             chartModels[c.screen].push_back(c.strokes);
+        chartNames[c.screen].insert(c.name);
         if (otherForms && c.screen == static_cast<int>(ScreenId::Hiragana))
             blockPrintForms[c.name] = c.strokes;
+    }
+    // The semi-cursive katakana's block-print forms lie beside the hiragana's, as the practice
+    // window finds them; one with another stroke count is not taken.
+    if (otherForms) {
+        const ScreenProfile &blockPrint = screenProfile(ScreenId::Hiragana);
+        ChartSession session(blockPrint, "");
+        StrokeTable table(blockPrint.family);
+        int found = 0, missing = 0, otherCount = 0;
+        for (const bench::BenchCharacter &c : characters) {
+            if (c.screen != static_cast<int>(ScreenId::GyoshoKatakana))
+                continue;
+            if (!session.loadTable(c.name, table)) {
+                ++missing;
+                continue;
+            }
+            std::vector<PenStroke> form = modelStrokes(table);
+            if (form.size() != c.strokes.size()) {
+                ++otherCount;
+                continue;
+            }
+            blockPrintForms[c.name] = std::move(form);
+            ++found;
+        }
+        std::printf("block-print forms of the semi-cursive katakana: %d, missing %d, another "
+                    "stroke count %d\n",
+                    found, missing, otherCount);
     }
 
     Clock clock;
@@ -400,11 +569,20 @@ int main(int argc, char **argv) {
     for (Hand &hand : hands) {
         Figures h;
         refusedFor.clear();
+        // The held-out face's refusals are not listed: what it misses must not steer the tuning.
+        const bool keep = keepRefusals;
+        keepRefusals = keepRefusals && !hand.heldOut;
         for (int r = 0; r < (hand.random ? repeats : 1); ++r)
             measure(*hand.writer, characters, random, clock, list, hand.random, h);
+        keepRefusals = keep;
         row(hand.writer->name() + (hand.heldOut ? " (held out)" : ""), h);
         details(h);
     }
+
+    if (keepRefusals)
+        listRefusals();
+    if (!pictures.empty())
+        drawRefusals(pictures);
 
     std::sort(clock.each.begin(), clock.each.end());
     const double p99 = clock.each.empty() ? 0 : clock.each[clock.each.size() * 99 / 100];

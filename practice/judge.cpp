@@ -171,6 +171,15 @@ StrokeJudge::StrokeJudge(std::vector<PenStroke> model) : model_(std::move(model)
     modelTopLeft_ = {minX, minY};
     modelBottomRight_ = {maxX, maxY};
     forms_.push_back(formOf(model_));
+    // How far the model's points lie from their centre (root mean square): what strokes that
+    // span the whole character spread.
+    Sums all;
+    for (const PenStroke &stroke : forms_[0].sampled)
+        all.add(stroke, stroke);
+    if (all.n > 0)
+        modelRadius_ = std::max(
+            std::sqrt(std::max(0.0, all.mm - (all.mx * all.mx + all.my * all.my) / all.n) / all.n),
+            kDotLength * size_);
     const double margin = kAreaMargin * size_;
     areaTopLeft_ = {minX - margin, minY - margin};
     areaBottomRight_ = {maxX + margin, maxY + margin};
@@ -319,27 +328,44 @@ StrokeJudge::Prepared StrokeJudge::prepare(const PenStroke &written) const {
     out.variants.push_back(resampleEvenly(smoothed, kResamplePoints));
     out.lengths.push_back(length);
 
-    // A flick at the end: a short tail turning sharply away from the way the stroke went.
-    for (const double share : {0.04, 0.08, kFlickLength}) {
+    // A flick at the end: a short tail turning sharply away from the way the stroke went; and
+    // the same at the start, where the pen lands with a little hook or a serif before the stroke
+    // sets off. Each is also judged without them.
+    std::vector<double> flicks{0}, leadIns{0};
+    for (const double share : kFlickShares) {
         const double tail = share * size_;
         if (tail >= 0.4 * length)
             break;
         const PenPoint cut = pointAtLength(smoothed, length - tail);
         const PenPoint before = pointAtLength(smoothed, std::max(0.0, length - tail - 0.1 * size_));
         const PenPoint end = smoothed.back();
-        if (angleBetween({cut.x - before.x, cut.y - before.y}, {end.x - cut.x, end.y - cut.y}) <
+        if (angleBetween({cut.x - before.x, cut.y - before.y}, {end.x - cut.x, end.y - cut.y}) >=
             kFlickTurn)
+            flicks.push_back(tail);
+        if (share > kLeadInLength)
             continue;
-        PenStroke kept;
-        for (const double at : arcLengths(smoothed)) {
-            if (at >= length - tail)
-                break;
-            kept.push_back(smoothed[kept.size()]);
-        }
-        kept.push_back(cut);
-        out.lengths.push_back(polylineLength(kept));
-        out.variants.push_back(resampleEvenly(kept, kResamplePoints));
+        const PenPoint landed = pointAtLength(smoothed, tail);
+        const PenPoint after = pointAtLength(smoothed, std::min(length, tail + 0.1 * size_));
+        const PenPoint start = smoothed.front();
+        if (angleBetween({landed.x - start.x, landed.y - start.y},
+                         {after.x - landed.x, after.y - landed.y}) >= kFlickTurn)
+            leadIns.push_back(tail);
     }
+    const std::vector<double> along = arcLengths(smoothed);
+    for (const double leadIn : leadIns)
+        for (const double flick : flicks) {
+            if (leadIn == 0 && flick == 0)
+                continue;
+            if (leadIn + flick >= 0.6 * length)
+                continue;
+            PenStroke kept{pointAtLength(smoothed, leadIn)};
+            for (std::size_t i = 0; i < smoothed.size(); ++i)
+                if (along[i] > leadIn && along[i] < length - flick)
+                    kept.push_back(smoothed[i]);
+            kept.push_back(pointAtLength(smoothed, length - flick));
+            out.lengths.push_back(polylineLength(kept));
+            out.variants.push_back(resampleEvenly(kept, kResamplePoints));
+        }
     // Loops and turning belong to the written line whichever stroke it is matched with. A loop
     // counts from the size of one at the smallest scale a child may write at.
     const double loopArea = kLoopArea * std::pow(kMinHandScale * size_, 2);
@@ -352,7 +378,7 @@ StrokeJudge::Prepared StrokeJudge::prepare(const PenStroke &written) const {
 
 StrokeMatch StrokeJudge::match(const PenStroke &written, int index, bool reversed) const {
     return matchPrepared(prepare(written), index, reversed,
-                         acceptedCount_ == 0 ? Place::InArea : Place::Learnt);
+                         acceptedCount_ == 0 ? Place::InArea : Place::Expected);
 }
 
 StrokeMatch StrokeJudge::matchPrepared(const Prepared &written, int index, bool reversed,
@@ -435,6 +461,7 @@ StrokeJudge::Frame StrokeJudge::frameFor(const PenStroke &w, double writtenLengt
         if (spread > a.n * std::pow(kDotLength * size_ / 2, 2))
             scale = cross / spread;
     }
+    const bool fittedScale = scale > 0;
     if (scale <= 0) {
         if (firstScale_ > 0 && own > 0)
             scale = std::sqrt(firstScale_ * own);
@@ -445,6 +472,21 @@ StrokeJudge::Frame StrokeJudge::frameFor(const PenStroke &w, double writtenLengt
     frame.offset = {(a.wx - frame.scale * a.mx) / a.n, (a.wy - frame.scale * a.my) / a.n};
     frame.tolerance =
         acceptedCount_ >= kStrokesForScale ? kPositionTolerance : kSecondPositionTolerance;
+    if (place == Place::Expected && a.n > 0) {
+        // The scale is known only as well as the strokes accepted so far tell it: a guess from
+        // one stroke's length (or dots), or a fit to strokes that span only part of the
+        // character (ク of 角, 十 of 古). The farther this stroke lies from them, the more a
+        // scale that is off moves where it belongs; once they span the character, it is known.
+        double doubt = 1.0;
+        if (fittedScale) {
+            const double spread = a.mm - (a.mx * a.mx + a.my * a.my) / a.n;
+            const double spanned = std::sqrt(std::max(0.0, spread) / a.n) / modelRadius_;
+            doubt = std::clamp(1.0 - spanned, 0.0, 1.0);
+        }
+        const PenPoint anchor{a.mx / a.n, a.my / a.n};
+        const PenPoint mc = centre(forms_[form].sampled[at]);
+        frame.tolerance += kScaleDoubt * doubt * distance(anchor, mc) / size_;
+    }
     return frame;
 }
 
@@ -543,7 +585,7 @@ Verdict StrokeJudge::judge(const PenStroke &written) {
         return verdict;
     const int k = expected_ - 1;
     const bool first = acceptedCount_ == 0;
-    const Place place = first ? Place::InArea : Place::Learnt;
+    const Place place = first ? Place::InArea : Place::Expected;
     const Prepared prepared = prepare(written);
     std::size_t best = 0, bestForm = 0;
     const StrokeMatch forwardMatch = matchPrepared(prepared, k, false, place, &best, &bestForm);

@@ -121,8 +121,10 @@ public:
 private:
     // Where and how big the child writes: written = scale * model + offset. `place` says how
     // the stroke's place is judged.
-    // AsModelSized: where the model has the stroke and about as long as it is there.
-    enum class Place { InArea, Learnt, AsModel, AsModelSized };
+    // AsModelSized: where the model has the stroke and about as long as it is there. Expected:
+    // as Learnt, for the stroke that comes next, which is given the benefit of the doubt while
+    // the scale is a guess; another stroke is named as written only where it fits without it.
+    enum class Place { InArea, Learnt, Expected, AsModel, AsModelSized };
     struct Frame {
         Place place = Place::AsModel;
         double scale = 1.0;
@@ -163,6 +165,8 @@ private:
     // The model first, then another form given by setOtherForm.
     std::vector<Form> forms_;
     double size_ = 0;
+    // Root mean square distance of the model's points from their centre (at least a dot's length).
+    double modelRadius_ = 1.0;
     int expected_ = 1;
     int mistakes_ = 0;
     int mistakesOnExpected_ = 0;

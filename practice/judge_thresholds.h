@@ -31,6 +31,12 @@ inline constexpr double kAreaMargin = 0.15;
 // a guess (that stroke's length and this one's).
 inline constexpr double kSecondPositionTolerance = 0.24;
 inline constexpr double kPositionTolerance = 0.2;
+// While the scale is known only roughly, the place of the stroke that comes next is also allowed
+// this share of the model's distance between it and the strokes accepted so far (a scale a third
+// off moves a stroke half the character away by a sixth of the size). In full while the scale is
+// a guess (one stroke accepted, or dots only); once fitted, by the share of the character's spread
+// the accepted strokes do not span.
+inline constexpr double kScaleDoubt = 0.3;
 // A first stroke fits a later stroke where the model has it, within this (at the model's size),
 // while the expected stroke does not fit there: the child wrote that stroke first.
 inline constexpr double kFirstPositionTolerance = 0.27;
@@ -89,6 +95,12 @@ inline constexpr double kSmoothingReach = 0.02;
 // (radians), is a flick of the pen: the stroke is also judged without it.
 inline constexpr double kFlickLength = 0.12;
 inline constexpr double kFlickTurn = 1.0;
+// The tail lengths tried, as shares of the size, at the end (a flick) and at the start (the pen
+// landing with a little hook or serif before the stroke sets off).
+inline constexpr double kFlickShares[] = {0.02, 0.04, 0.08, kFlickLength};
+// A serif where the pen lands is shorter than a flick: a longer start turning sharply is the
+// stroke's own first part (the top bar of ろ and る).
+inline constexpr double kLeadInLength = 0.04;
 
 // Another stroke is named as the one written (wrong order, or written again) when it fits and its
 // cost is below this share of the expected stroke's cost. The same margin tells the first two

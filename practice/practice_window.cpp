@@ -296,10 +296,16 @@ bool PracticeWindow::setCharacter(const QString &character) {
         // The child may write the character anywhere on the chart's canvas.
         const AnimatorProfile &canvas = *session_.profile().animator;
         judge_->setArea({0, 0}, {double(canvas.width), double(canvas.height)});
-        judge_->setRivals(chartModels());
-        // A semi-cursive kana written as the block-print chart has it is the same character.
+        std::vector<std::vector<PenStroke>> rivals = chartModels();
+        for (const auto &[caption, form] : chartBlockPrintForms())
+            if (caption != utf8)
+                rivals.push_back(form);
+        judge_->setRivals(rivals);
+        // A semi-cursive kana written as the block-print chart has it is the same character. The
+        // katakana's block-print forms lie beside the hiragana's; without one the judge keeps to
+        // the brush's model.
         StrokeTable blockPrint(profileOf(ChartId::Hiragana).family);
-        if (chart_ == ChartId::GyoshoHiragana &&
+        if ((chart_ == ChartId::GyoshoHiragana || chart_ == ChartId::GyoshoKatakana) &&
             ChartSession(profileOf(ChartId::Hiragana), workDir_, dataDir_)
                 .loadTable(utf8, blockPrint))
             judge_->setOtherForm(modelStrokes(blockPrint));
@@ -313,6 +319,21 @@ bool PracticeWindow::setCharacter(const QString &character) {
         return false;
     }
     return true;
+}
+
+const std::vector<std::pair<std::string, std::vector<PenStroke>>> &
+PracticeWindow::chartBlockPrintForms() {
+    if (!chartBlockPrintForms_) {
+        chartBlockPrintForms_.emplace();
+        if (chart_ == ChartId::GyoshoHiragana || chart_ == ChartId::GyoshoKatakana) {
+            const ChartSession blockPrint(profileOf(ChartId::Hiragana), workDir_, dataDir_);
+            StrokeTable table(profileOf(ChartId::Hiragana).family);
+            for (const CharButton &button : chartButtons(chart_))
+                if (blockPrint.loadTable(button.caption, table))
+                    chartBlockPrintForms_->emplace_back(button.caption, modelStrokes(table));
+        }
+    }
+    return *chartBlockPrintForms_;
 }
 
 const std::vector<std::vector<PenStroke>> &PracticeWindow::chartModels() {

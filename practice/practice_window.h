@@ -127,6 +127,11 @@ private:
     ChartSession session_;
     std::optional<StrokeJudge> judge_;
     std::optional<std::vector<std::vector<PenStroke>>> chartModels_;
+    // On a semi-cursive chart, the block-print form of each of its kana that has one (read once),
+    // by caption: a kana written in block print for another is another character too.
+    const std::vector<std::pair<std::string, std::vector<PenStroke>>> &chartBlockPrintForms();
+    std::optional<std::vector<std::pair<std::string, std::vector<PenStroke>>>>
+        chartBlockPrintForms_;
     QString character_;
     Phase phase_ = Phase::Writing;
     WritingArea *area_ = nullptr;

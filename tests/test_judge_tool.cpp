@@ -3,10 +3,13 @@
 #include "practice/judge.h"
 #include "screens/chart_session.h"
 #include "screens/screen_profile.h"
+#include "strokes/stroke_file.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -184,4 +187,127 @@ TEST_F(JudgeTool, AnotherCharacterOfTheChartIsRefusedAsThePracticeWindowDoes) {
         EXPECT_EQ(out.lines, c.lines);
         EXPECT_EQ(out.status, c.status);
     }
+}
+
+TEST_F(JudgeTool, ASemiCursiveKatakanaMayBeWrittenInBlockPrintWhenItsFormLiesBeside) {
+    using namespace fudemaru;
+    const fs::path fixtures = FUDEMARU_TEST_DATA "/practice/DATA";
+    // Katakana whose neat block-print strokes the brush's model alone refuses.
+    for (const char *name : {"カ", "ス", "ム"}) {
+        SCOPED_TRACE(name);
+        const fs::path data = dir_.path() / "DATA";
+        const fs::path blockFile = data / fs::u8path(std::string(name) + ".mem");
+        fs::remove(blockFile);
+        fs::copy_file(fixtures / "行書体" / fs::u8path(std::string(name) + ".mem"),
+                      data / "行書体" / fs::u8path(std::string(name) + ".mem"),
+                      fs::copy_options::overwrite_existing);
+        ChartSession brushSession(screenProfile(ScreenId::GyoshoKatakana), dir_.path());
+        ASSERT_TRUE(brushSession.click(name).ok);
+        const std::vector<PenStroke> brush = modelStrokes(brushSession.table());
+        StrokeTable blockTable(screenProfile(ScreenId::Hiragana).family);
+        ASSERT_TRUE(
+            loadStrokeFile(fixtures / fs::u8path(std::string(name) + ".mem"), blockTable).ok);
+        const std::vector<PenStroke> block = modelStrokes(blockTable);
+        ASSERT_EQ(block.size(), brush.size());
+        // The block-print strokes laid onto the brush model's box, as a child writing neatly on
+        // the semi-cursive chart places them.
+        const auto boxOf = [](const std::vector<PenStroke> &strokes) {
+            double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+            for (const PenStroke &s : strokes)
+                for (const PenPoint &p : s)
+                    left = std::min(left, p.x), right = std::max(right, p.x),
+                    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+            return std::array<double, 4>{left, top, right, bottom};
+        };
+        const auto from = boxOf(block), to = boxOf(brush);
+        const double scale = std::max(to[2] - to[0], to[3] - to[1]) /
+                             std::max(from[2] - from[0], from[3] - from[1]);
+        std::string input;
+        std::vector<std::string> allRight;
+        for (const PenStroke &s : block) {
+            for (const PenPoint &p : resampleEvenly(s, 24))
+                input += std::to_string(static_cast<int>(
+                             (to[0] + to[2]) / 2 + (p.x - (from[0] + from[2]) / 2) * scale)) +
+                         " " +
+                         std::to_string(static_cast<int>(
+                             (to[1] + to[3]) / 2 + (p.y - (from[1] + from[3]) / 2) * scale)) +
+                         " ";
+            input.back() = '\n';
+            allRight.push_back("ok " + std::to_string(allRight.size() + 1));
+        }
+        allRight.push_back("done 0");
+        // Without the block-print form beside it the brush's model alone judges, as before.
+        Output out = runJudge(dir_.path(), std::string("gyosho-katakana ") + name, input);
+        EXPECT_NE(out.lines, allRight);
+        EXPECT_EQ(out.status, 1);
+        fs::copy_file(fixtures / fs::u8path(std::string(name) + ".mem"), blockFile);
+        out = runJudge(dir_.path(), std::string("gyosho-katakana ") + name, input);
+        EXPECT_EQ(out.lines, allRight);
+        EXPECT_EQ(out.status, 0);
+    }
+}
+
+TEST_F(JudgeTool, AnotherKatakanaWrittenInBlockPrintIsRefusedOnTheSemiCursiveChart) {
+    using namespace fudemaru;
+    namespace fs = std::filesystem;
+    const fs::path fixtures = FUDEMARU_TEST_DATA "/practice/DATA";
+    const fs::path data = dir_.path() / "DATA";
+    // Pairs of as many strokes whose block print the brush's models alone would take for one
+    // another: セ for ヤ, ヒ for セ, ヤ for ナ, ヲ for テ.
+    const char *kana[] = {"セ", "ヤ", "ヒ", "ナ", "ヲ", "テ"};
+    for (const char *name : kana) {
+        const fs::path file = fs::u8path(std::string(name) + ".mem");
+        fs::copy_file(fixtures / "行書体" / file, data / "行書体" / file,
+                      fs::copy_options::overwrite_existing);
+        fs::copy_file(fixtures / file, data / file, fs::copy_options::overwrite_existing);
+    }
+    const auto boxOf = [](const std::vector<PenStroke> &strokes) {
+        double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+        for (const PenStroke &s : strokes)
+            for (const PenPoint &p : s)
+                left = std::min(left, p.x), right = std::max(right, p.x),
+                top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        return std::array<double, 4>{left, top, right, bottom};
+    };
+    const auto strokeCount = [&](const char *name) {
+        StrokeTable table(screenProfile(ScreenId::Hiragana).family);
+        EXPECT_TRUE(loadStrokeFile(fixtures / fs::u8path(std::string(name) + ".mem"), table).ok);
+        return modelStrokes(table).size();
+    };
+    for (const char *written : kana)
+        for (const char *expected : kana) {
+            if (strokeCount(written) != strokeCount(expected))
+                continue;
+            SCOPED_TRACE(std::string(written) + " written for " + expected);
+            ChartSession brushSession(screenProfile(ScreenId::GyoshoKatakana), dir_.path());
+            ASSERT_TRUE(brushSession.click(expected).ok);
+            const std::vector<PenStroke> brush = modelStrokes(brushSession.table());
+            StrokeTable blockTable(screenProfile(ScreenId::Hiragana).family);
+            ASSERT_TRUE(
+                loadStrokeFile(fixtures / fs::u8path(std::string(written) + ".mem"), blockTable)
+                    .ok);
+            const std::vector<PenStroke> block = modelStrokes(blockTable);
+            // Laid onto the expected kana's box, as a child writing in that square would.
+            const auto from = boxOf(block), to = boxOf(brush);
+            const double scale = std::max(to[2] - to[0], to[3] - to[1]) /
+                                 std::max(from[2] - from[0], from[3] - from[1]);
+            std::string input;
+            for (const PenStroke &s : block) {
+                for (const PenPoint &p : resampleEvenly(s, 24))
+                    input += std::to_string(static_cast<int>(
+                                 (to[0] + to[2]) / 2 + (p.x - (from[0] + from[2]) / 2) * scale)) +
+                             " " +
+                             std::to_string(static_cast<int>(
+                                 (to[1] + to[3]) / 2 + (p.y - (from[1] + from[3]) / 2) * scale)) +
+                             " ";
+                input.back() = '\n';
+            }
+            const Output out =
+                runJudge(dir_.path(), std::string("gyosho-katakana ") + expected, input);
+            if (std::string(written) == expected) {
+                EXPECT_EQ(out.lines.back(), "done 0");
+            } else {
+                EXPECT_EQ(out.lines.back().rfind("unfinished", 0), 0u) << out.lines.back();
+            }
+        }
 }

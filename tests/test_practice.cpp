@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -1045,5 +1046,163 @@ TEST(StrokeJudge, AStrokeThatFitsBothWaysIsReversedWhenItFitsClearlyBetterFromIt
         expected.push_back("reversed " + std::to_string(c.stroke + 1));
         expected.push_back("ok " + std::to_string(c.stroke + 1));
         EXPECT_EQ(verdictsOf(judge, written), expected);
+    }
+}
+
+namespace {
+
+// Strokes written by other hands, refused by the judge before it gave a stroke's start and the
+// place of a stroke the benefit of the doubt: the strokes before the one judged, then that one
+// (16 points each, the one judged 48; canvas twips). IPA Gothic (traced into centre lines) writes
+// the vertical of 夏's box with a serif where the pen lands and a foot running into the bottom
+// line, and 姉's fourth stroke where the frame learnt from 女 alone does not put it; Seto, a handwritten
+// face, writes 火's second dot and 米's second stroke further out than one first stroke's length
+// tells.
+struct OtherHand {
+    const char *name;
+    ScreenId screen;
+    const char *character;
+    std::vector<PenStroke> strokes;
+};
+
+const std::vector<OtherHand> &otherHands() {
+    static const std::vector<OtherHand> hands = {
+        {"IPA Gothic's 夏, stroke 3", ScreenId::Kanji2, "夏",
+         {{{681, 750}, {942, 694}, {1223, 694}, {1505, 694}, {1787, 694}, {2068, 694}, {2350, 694}, {2618, 745}, {2885, 694}, {3166, 694}, {3448, 694}, {3730, 694}, {4011, 694}, {4293, 694}, {4575, 694}, {4835, 750}},
+          {{2649, 871}, {2642, 905}, {2636, 939}, {2626, 972}, {2617, 1005}, {2606, 1038}, {2598, 1071}, {2592, 1105}, {2586, 1139}, {2582, 1174}, {2583, 1208}, {2568, 1239}, {2540, 1258}, {2509, 1274}, {2476, 1286}, {2442, 1293}},
+          {{1504, 1306}, {1454, 1318}, {1405, 1331}, {1378, 1372}, {1371, 1423}, {1371, 1476}, {1371, 1528}, {1371, 1581}, {1371, 1633}, {1371, 1686}, {1371, 1738}, {1383, 1788}, {1392, 1838}, {1383, 1889}, {1371, 1939}, {1371, 1991}, {1371, 2043}, {1371, 2096}, {1371, 2148}, {1371, 2201}, {1371, 2253}, {1375, 2305}, {1388, 2354}, {1394, 2405}, {1382, 2455}, {1371, 2505}, {1371, 2557}, {1371, 2610}, {1371, 2662}, {1371, 2715}, {1371, 2767}, {1371, 2820}, {1376, 2871}, {1403, 2912}, {1452, 2930}, {1500, 2948}, {1552, 2948}, {1605, 2948}, {1657, 2948}, {1710, 2948}, {1762, 2948}, {1814, 2948}, {1867, 2948}, {1919, 2948}, {1972, 2948}, {2024, 2949}, {2076, 2957}, {2127, 2968}}}},
+        {"IPA Gothic's 姉, stroke 4", ScreenId::Kanji2, "姉",
+         {{{1265, 414}, {1159, 753}, {1099, 1123}, {1053, 1490}, {972, 1840}, {902, 2208}, {820, 2574}, {734, 2939}, {678, 3305}, {542, 3622}, {694, 3330}, {1020, 3495}, {1332, 3698}, {1583, 3931}, {1873, 4161}, {2046, 4470}},
+ {{1927, 1648}, {1910, 1901}, {1883, 2154}, {1847, 2408}, {1807, 2660}, {1754, 2911}, {1693, 3159}, {1616, 3403}, {1524, 3642}, {1452, 3873}, {1313, 4085}, {1178, 4303}, {1028, 4510}, {863, 4706}, {685, 4890}, {616, 5123}},
+ {{469, 1512}, {563, 1512}, {657, 1512}, {751, 1512}, {845, 1512}, {936, 1524}, {1025, 1514}, {1114, 1490}, {1204, 1507}, {1297, 1512}, {1391, 1512}, {1485, 1512}, {1579, 1512}, {1673, 1512}, {1767, 1513}, {1859, 1533}},
+ {{3708, 412}, {3708, 529}, {3708, 647}, {3708, 764}, {3708, 882}, {3708, 999}, {3708, 1117}, {3708, 1234}, {3709, 1351}, {3707, 1468}, {3708, 1585}, {3708, 1702}, {3708, 1820}, {3708, 1937}, {3708, 2055}, {3708, 2172}}}},
+        {"Seto's 火, stroke 2", ScreenId::Kanji1, "火",
+         {{{733, 1185}, {774, 1245}, {802, 1313}, {829, 1381}, {854, 1450}, {878, 1519}, {904, 1587}, {930, 1656}, {955, 1725}, {983, 1793}, {1013, 1860}, {1043, 1927}, {1075, 1993}, {1109, 2058}, {1144, 2123}, {1173, 2190}},
+ {{4417, 1170}, {4423, 1235}, {4402, 1298}, {4383, 1362}, {4368, 1427}, {4350, 1492}, {4333, 1556}, {4316, 1621}, {4300, 1685}, {4279, 1748}, {4259, 1812}, {4233, 1874}, {4206, 1935}, {4177, 1995}, {4143, 2052}, {4105, 2106}}}},
+        {"Seto's 米, stroke 2", ScreenId::Kanji2, "米",
+         {{{1421, 929}, {1438, 971}, {1455, 1013}, {1471, 1055}, {1486, 1098}, {1505, 1139}, {1523, 1181}, {1541, 1223}, {1561, 1264}, {1582, 1304}, {1603, 1344}, {1625, 1384}, {1648, 1424}, {1675, 1460}, {1698, 1499}, {1721, 1537}},
+ {{4209, 974}, {4188, 1014}, {4166, 1054}, {4147, 1095}, {4125, 1134}, {4103, 1174}, {4084, 1215}, {4062, 1255}, {4040, 1294}, {4018, 1334}, {3996, 1374}, {3974, 1413}, {3950, 1451}, {3927, 1490}, {3904, 1529}, {3882, 1569}}}},
+    };
+    return hands;
+}
+
+const OtherHand &otherHand(const char *character) {
+    for (const OtherHand &hand : otherHands())
+        if (std::string(hand.character) == character)
+            return hand;
+    throw std::logic_error(character);
+}
+
+StrokeJudge judgeOn(ScreenId screen, const char *character) {
+    StrokeJudge judge(modelOf(screen, character));
+    const AnimatorProfile &canvas = *screenProfile(screen).animator;
+    judge.setArea({0, 0}, {double(canvas.width), double(canvas.height)});
+    return judge;
+}
+
+// `stroke` with `line` (twips, from its start) put before its first point.
+PenStroke ledInBy(const PenStroke &stroke, PenPoint line) {
+    PenStroke out{{stroke.front().x + line.x, stroke.front().y + line.y}};
+    out.insert(out.end(), stroke.begin(), stroke.end());
+    return out;
+}
+
+PenStroke movedBy(PenStroke stroke, double dx, double dy) {
+    for (PenPoint &p : stroke)
+        p.x += dx, p.y += dy;
+    return stroke;
+}
+
+} // namespace
+
+TEST(StrokeJudge, OtherHandsRightStrokesAreAccepted) {
+    for (const OtherHand &hand : otherHands()) {
+        SCOPED_TRACE(hand.name);
+        StrokeJudge judge = judgeOn(hand.screen, hand.character);
+        EXPECT_EQ(verdictsOf(judge, hand.strokes), allRight(hand.strokes.size()));
+    }
+}
+
+TEST(StrokeJudge, AStrokesStartMayLandWithASerifButNotWithAnotherStroke) {
+    // The last stroke of each case after the strokes before it, as IPA Gothic wrote them.
+    struct StartCase {
+        const char *name;
+        const char *character;
+        PenPoint leadIn; // put before the stroke's start, twips
+        std::string verdict;
+    };
+    const StartCase cases[] = {
+        {"夏's box vertical with its serif", "夏", {0, 0}, "ok 3"},
+        // Longer, it is a stroke of its own: the box's top line written into the vertical.
+        {"夏's vertical led in by a third of the character", "夏", {1500, 0}, "miss 3"},
+    };
+    for (const StartCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const OtherHand &hand = otherHand(c.character);
+        StrokeJudge judge = judgeOn(hand.screen, hand.character);
+        std::vector<PenStroke> strokes = hand.strokes;
+        strokes.back() = ledInBy(strokes.back(), c.leadIn);
+        std::vector<std::string> expected = allRight(strokes.size() - 1);
+        expected.push_back(c.verdict);
+        EXPECT_EQ(verdictsOf(judge, strokes), expected);
+    }
+}
+
+TEST(StrokeJudge, AStrokesPlaceIsGivenTheDoubtOfAScaleNotYetKnown) {
+    struct PlaceCase {
+        const char *name;
+        const char *character;
+        PenPoint moved; // the last stroke moved by, twips
+        std::string verdict;
+    };
+    const PlaceCase cases[] = {
+        {"火's second dot as Seto writes it", "火", {0, 0}, "ok 2"},
+        {"米's second stroke as Seto writes it", "米", {0, 0}, "ok 2"},
+        {"姉's fourth stroke as IPA Gothic writes it", "姉", {0, 0}, "ok 4"},
+        // The doubt grows with the distance from what was written, not without end: a third of
+        // the character further out (the way each already lies off) is too far.
+        {"火's second dot a third of the character further right", "火", {1500, 0}, "miss 2"},
+        {"米's second stroke a third of the character further down", "米", {0, 1500}, "miss 2"},
+        {"姉's fourth stroke a third of the character further left, over 女", "姉", {-1500, 0},
+         "miss 4"},
+    };
+    for (const PlaceCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const OtherHand &hand = otherHand(c.character);
+        StrokeJudge judge = judgeOn(hand.screen, hand.character);
+        std::vector<PenStroke> strokes = hand.strokes;
+        strokes.back() = movedBy(strokes.back(), c.moved.x, c.moved.y);
+        std::vector<std::string> expected = allRight(strokes.size() - 1);
+        expected.push_back(c.verdict);
+        EXPECT_EQ(verdictsOf(judge, strokes), expected);
+    }
+}
+
+TEST(StrokeJudge, KanaThatDifferByALoopAreToldApartWrittenSmall) {
+    // Written small, ろ's and る's top bar is as short as a flick at the model's size: the judge
+    // must not take it for a serif or a flick to leave out.
+    const std::pair<const char *, const char *> pairs[] = {
+        {"ろ", "る"}, {"る", "ろ"}, {"れ", "わ"}, {"わ", "れ"}, {"ね", "わ"}, {"わ", "ね"},
+    };
+    const AnimatorProfile &canvas = *screenProfile(ScreenId::Hiragana).animator;
+    for (const double scale : {0.5, 0.7}) {
+        for (const auto &[written, expected] : pairs) {
+            SCOPED_TRACE(std::string(written) + " written for " + expected + " at " +
+                         std::to_string(scale));
+            const std::vector<PenStroke> model = modelOf(ScreenId::Hiragana, expected);
+            StrokeJudge judge(model);
+            judge.setArea({0, 0}, {double(canvas.width), double(canvas.height)});
+            judge.setRivals({modelOf(ScreenId::Hiragana, written)});
+            for (const PenStroke &s :
+                 placedAt(modelOf(ScreenId::Hiragana, written), scale, 800, 900))
+                judge.judge(s);
+            EXPECT_FALSE(judge.done());
+
+            // Its own strokes as small are right.
+            StrokeJudge own(model);
+            own.setArea({0, 0}, {double(canvas.width), double(canvas.height)});
+            own.setRivals({modelOf(ScreenId::Hiragana, written)});
+            EXPECT_EQ(verdictsOf(own, placedAt(model, scale, 800, 900)), allRight(model.size()));
+        }
     }
 }

@@ -11,6 +11,7 @@
 #include "screens/chart_screen.h"
 #include "screens/screen_profile.h"
 #include "sheets/sheet_print.h"
+#include "strokes/stroke_file.h"
 
 #include "ui_test_support.h"
 
@@ -23,6 +24,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 
@@ -530,6 +532,111 @@ TEST_F(PracticeTest, SemiCursiveKanaWrittenWithTheBrush) {
     ASSERT_TRUE(waitFor([&played] { return played.count() == 1; }));
     EXPECT_EQ(window->phase(), PracticeWindow::Phase::Writing);
     EXPECT_EQ(window->judge()->expected(), 1);
+}
+
+TEST_F(PracticeTest, SemiCursiveKatakanaWrittenInBlockPrintWhenItsFormLiesBeside) {
+    // カ written neatly in block print on the semi-cursive katakana chart: the brush's model alone
+    // refuses its first stroke; with the block-print form beside the hiragana's, both are right.
+    namespace fs = std::filesystem;
+    const fs::path fixtures = FUDEMARU_TEST_DATA "/practice/DATA";
+    fs::copy_file(fixtures / "行書体" / fs::u8path("カ.mem"),
+                  dir.path() / "DATA" / "行書体" / fs::u8path("カ.mem"));
+    StrokeTable blockTable(screenProfile(ScreenId::Hiragana).family);
+    ASSERT_TRUE(loadStrokeFile(fixtures / fs::u8path("カ.mem"), blockTable).ok);
+    const std::vector<PenStroke> block = modelStrokes(blockTable);
+    struct Case {
+        const char *name;
+        bool formBeside;
+        int rightStrokes;
+    };
+    const Case cases[] = {{"without the block-print form", false, 0},
+                          {"with the block-print form beside", true, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.formBeside)
+            fs::copy_file(fixtures / fs::u8path("カ.mem"), dir.path() / "DATA" / fs::u8path("カ.mem"));
+        std::string button;
+        for (const CharButton &b : chartButtons(ChartId::GyoshoKatakana))
+            if (b.caption == "カ")
+                button = b.name;
+        PracticeWindow *window = practise(ChartId::GyoshoKatakana, button.c_str());
+        ASSERT_NE(window, nullptr);
+        const std::vector<PenStroke> &brush = window->judge()->model();
+        ASSERT_EQ(brush.size(), block.size());
+        // The block-print strokes laid onto the brush model's box, as the child places them.
+        const auto boxOf = [](const std::vector<PenStroke> &strokes) {
+            double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+            for (const PenStroke &s : strokes)
+                for (const PenPoint &p : s)
+                    left = std::min(left, p.x), right = std::max(right, p.x),
+                    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+            return std::array<double, 4>{left, top, right, bottom};
+        };
+        const auto from = boxOf(block), to = boxOf(brush);
+        const double scale = std::max(to[2] - to[0], to[3] - to[1]) /
+                             std::max(from[2] - from[0], from[3] - from[1]);
+        WritingArea *area = window->area();
+        for (const PenStroke &s : block) {
+            PenStroke laid;
+            for (const PenPoint &p : s)
+                laid.push_back({(to[0] + to[2]) / 2 + (p.x - (from[0] + from[2]) / 2) * scale,
+                                (to[1] + to[3]) / 2 + (p.y - (from[1] + from[3]) / 2) * scale});
+            write(area, Device::Mouse, alongStroke(area, laid));
+        }
+        EXPECT_EQ(area->rightStrokes(), c.rightStrokes);
+        EXPECT_EQ(window->judge()->mistakes() > 0, c.rightStrokes == 0);
+    }
+}
+
+TEST_F(PracticeTest, AnotherKatakanaWrittenInBlockPrintIsRefused) {
+    // セ written in block print on ヤ: each stroke passes alone, but the window's judge knows the
+    // chart's other kana in block print too, and the whole is clearly セ.
+    namespace fs = std::filesystem;
+    const fs::path fixtures = FUDEMARU_TEST_DATA "/practice/DATA";
+    for (const char *name : {"セ", "ヤ"}) {
+        const fs::path file = fs::u8path(std::string(name) + ".mem");
+        fs::copy_file(fixtures / "行書体" / file, dir.path() / "DATA" / "行書体" / file);
+        fs::copy_file(fixtures / file, dir.path() / "DATA" / file);
+    }
+    StrokeTable seTable(screenProfile(ScreenId::Hiragana).family);
+    ASSERT_TRUE(loadStrokeFile(fixtures / fs::u8path("セ.mem"), seTable).ok);
+    const std::vector<PenStroke> se = modelStrokes(seTable);
+    const auto boxOf = [](const std::vector<PenStroke> &strokes) {
+        double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+        for (const PenStroke &s : strokes)
+            for (const PenPoint &p : s)
+                left = std::min(left, p.x), right = std::max(right, p.x),
+                top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        return std::array<double, 4>{left, top, right, bottom};
+    };
+    struct Case {
+        const char *name;
+        const char *character;
+        int rightStrokes;
+    };
+    const Case cases[] = {{"セ written on ヤ", "ヤ", 1}, {"セ written on セ", "セ", 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string button;
+        for (const CharButton &b : chartButtons(ChartId::GyoshoKatakana))
+            if (b.caption == c.character)
+                button = b.name;
+        PracticeWindow *window = practise(ChartId::GyoshoKatakana, button.c_str());
+        ASSERT_NE(window, nullptr);
+        const auto from = boxOf(se), to = boxOf(window->judge()->model());
+        const double scale = std::max(to[2] - to[0], to[3] - to[1]) /
+                             std::max(from[2] - from[0], from[3] - from[1]);
+        WritingArea *area = window->area();
+        for (const PenStroke &s : se) {
+            PenStroke laid;
+            for (const PenPoint &p : s)
+                laid.push_back({(to[0] + to[2]) / 2 + (p.x - (from[0] + from[2]) / 2) * scale,
+                                (to[1] + to[3]) / 2 + (p.y - (from[1] + from[3]) / 2) * scale});
+            write(area, Device::Mouse, alongStroke(area, laid));
+        }
+        EXPECT_EQ(area->rightStrokes(), c.rightStrokes);
+        EXPECT_EQ(window->judge()->done(), c.rightStrokes == 2);
+    }
 }
 
 TEST_F(PracticeTest, PrintOpensTheSheetOfTheCharacterBeingPractised) {

@@ -82,11 +82,22 @@ int runJudgeTool(const std::vector<std::string> &args, const std::filesystem::pa
     for (const CharButton &button : buttons)
         if (button.caption != character && session.loadTable(button.caption, table))
             others.push_back(modelStrokes(table));
+    // On a semi-cursive chart the others written in block print are other characters too.
+    if (profile->id == ScreenId::GyoshoHiragana || profile->id == ScreenId::GyoshoKatakana) {
+        const ScreenProfile &blockPrintProfile = screenProfile(ScreenId::Hiragana);
+        const ChartSession blockPrintSession(blockPrintProfile, folder);
+        StrokeTable blockPrintOther(blockPrintProfile.family);
+        for (const CharButton &button : buttons)
+            if (button.caption != character &&
+                blockPrintSession.loadTable(button.caption, blockPrintOther))
+                others.push_back(modelStrokes(blockPrintOther));
+    }
     judge.setRivals(others);
-    // A semi-cursive kana written as the block-print chart has it is the same character.
+    // A semi-cursive kana written as the block-print chart has it is the same character (the
+    // katakana's block-print forms lie beside the hiragana's; a missing one leaves the model).
     const ScreenProfile &blockPrint = screenProfile(ScreenId::Hiragana);
     StrokeTable blockPrintTable(blockPrint.family);
-    if (profile->id == ScreenId::GyoshoHiragana &&
+    if ((profile->id == ScreenId::GyoshoHiragana || profile->id == ScreenId::GyoshoKatakana) &&
         ChartSession(blockPrint, folder).loadTable(character, blockPrintTable))
         judge.setOtherForm(modelStrokes(blockPrintTable));
 

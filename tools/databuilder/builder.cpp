@@ -571,6 +571,8 @@ std::string makeBlockPrint(const BuildInputs &inputs, const CharacterPlan &plan,
 struct SemiCursiveFigures {
     std::vector<std::pair<double, std::string>> paces; // model seconds at speed 3, by character
     std::vector<KanaRow> brushRows;
+    int blockPrintKatakana = 0; // block-print forms written beside the semi-cursive katakana
+    std::vector<std::string> blockPrintKatakanaLeftOut; // another stroke count than the brush's
 };
 
 // Writes the semi-cursive stroke file of every kana into `staging`, traced from the brush font;
@@ -607,6 +609,25 @@ std::string makeSemiCursive(const BuildInputs &inputs, const CharacterPlan &plan
                                   strokeFileText(made.glyph.records));
         if (!written.empty())
             return "ファイルを書けません: " + written;
+        // The block-print form of a semi-cursive katakana, beside the block-print hiragana: a
+        // child who writes the katakana neatly in block print on the semi-cursive chart writes
+        // the same character. The block-print chart has no katakana, so the name is free. Only
+        // one with as many strokes as the brush's stands for it.
+        if (isKatakana) {
+            const BlockPrintGlyph block = buildBlockPrint(svg.glyph);
+            const auto brushStrokes = std::count_if(
+                made.glyph.records.begin(), made.glyph.records.end(),
+                [](const StrokeRecord &r) { return r.kind == 1; });
+            if (block.ok && block.strokes == brushStrokes) {
+                const std::string blockWritten = replaceFileAtomically(
+                    staging / utf8Path(c + ".mem"), strokeFileText(block.records));
+                if (!blockWritten.empty())
+                    return "ファイルを書けません: " + blockWritten;
+                ++figures.blockPrintKatakana;
+            } else {
+                figures.blockPrintKatakanaLeftOut.push_back(c);
+            }
+        }
         figures.paces.push_back({made.glyph.modelSeconds, c});
         figures.brushRows.push_back({c, isKatakana ? "か" : "行ひ", made});
         progress.step();
@@ -690,6 +711,10 @@ std::string reportText(const CharacterPlan &plan, const BlockPrintFigures &block
                << ")\n";
         report << brushSummaryLines(summariseBrush(semi.brushRows));
         report << brushEndsLine(summariseBrushEnds(semi.brushRows, changes.brushEnds));
+        report << "block-print forms of the semi-cursive katakana: " << semi.blockPrintKatakana;
+        for (const std::string &c : semi.blockPrintKatakanaLeftOut)
+            report << "; left out (another stroke count): " << c;
+        report << "\n";
     }
     report << "speech: " << speechFiles << " files, every one said as written (phonemes "
            << "checked against the text)";

@@ -191,6 +191,27 @@ TEST_F(BuilderTest, BuildsEveryFileTheSettingsAndTheCredits) {
         << outcome.report;
 }
 
+TEST_F(BuilderTest, WritesTheBlockPrintFormOfASemiCursiveKatakanaWithTheBrushsStrokeCount) {
+    const BuildOutcome outcome = build();
+    ASSERT_EQ(outcome.status, BuildStatus::Built) << outcome.message;
+    const auto strokes = [](const StrokeTable &table) {
+        int count = 0;
+        for (int k = 1; table[k].x1 != kEndMark; ++k)
+            count += table[k].kind == 1;
+        return count;
+    };
+    StrokeTable block(StrokeFamily::BlockPrint);
+    ASSERT_TRUE(loadStrokeFile(data() / utf8Path("ア.mem"), block).ok)
+        << "the block-print form lies beside the block-print hiragana";
+    StrokeTable brush(StrokeFamily::SemiCursive);
+    ASSERT_TRUE(loadStrokeFile(data() / utf8Path("行書体/ア.mem"), brush).ok);
+    EXPECT_EQ(strokes(block), 2);
+    EXPECT_EQ(strokes(block), strokes(brush));
+    EXPECT_NE(outcome.report.find("block-print forms of the semi-cursive katakana: 1\n"),
+              std::string::npos)
+        << outcome.report;
+}
+
 TEST_F(BuilderTest, ASecondRunWithNothingChangedWritesNothing) {
     ASSERT_EQ(build().status, BuildStatus::Built);
     const auto before = snapshot();
