@@ -88,10 +88,11 @@ shot_window() { # window id, file: the window as it stands on the screen, with i
 # The model strokes of CHAR on SCREEN, one a line as "x y x y …" in the chart canvas's twips, read
 # from the pen circles fudemaru-trace prints between two stroke counts. The pen moves about a twip
 # a circle; a point every 60 twips is plenty for a mouse drag.
-model_strokes() { # screen, character, canvas width in twips
-    "$root/build/fudemaru-trace" "$1" "$2" | awk -v width="$3" '
+# Circles outside the canvas (the hiragana chart's pen rests beside it) are left out.
+model_strokes() { # screen, character, canvas width in twips [, its height when not square]
+    "$root/build/fudemaru-trace" "$1" "$2" | awk -v width="$3" -v height="${4:-$3}" '
         $1 == "label" && $3 == "text" { if (n) print line " " last; line = ""; n = 0; next }
-        $1 == "circle" && $3 < width && $4 < width && ($6 != 255 || $7 != 255 || $8 != 255) {
+        $1 == "circle" && $3 < width && $4 < height && ($6 != 255 || $7 != 255 || $8 != 255) {
             p = int($3) " " int($4)
             if (p == last) next
             if (n++ % 60 == 0) line = line (line == "" ? "" : " ") p
@@ -173,6 +174,23 @@ readme_shots() {
         write_strokes "$practice" 5535
     sleep 2
     shot_window "$practice" "$out/practice-judge-small-corner.png"
+    kill $pid
+
+    # ろ written for る on the hiragana chart: refused at its last stroke, as ろ and る differ by
+    # the loop; the refused stroke is shown for a moment over the model.
+    "$root/build/fudemaru" 2>/dev/null &
+    pid=$!
+    menu=$(window "メニュー")
+    click "$menu" 1447 667 $menu_bar
+    chart=$(window "ひらがな")
+    sleep 0.3
+    click "$chart" 11827 5347
+    sleep 3
+    click "$chart" 7387 487
+    practice=$(window "れんしゅう.*")
+    sleep 0.5
+    model_strokes hiragana ろ 5775 6495 | write_strokes "$practice" 6495
+    shot_window "$practice" "$out/practice-judge-ro-for-ru.png"
     kill $pid
 
     # A page of grade-1 sheets, as printed.
