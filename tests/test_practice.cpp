@@ -1135,6 +1135,11 @@ TEST(StrokeJudge, AStrokesStartMayLandWithASerifButNotWithAnotherStroke) {
         {"夏's box vertical with its serif", "夏", {0, 0}, "ok 3"},
         // Longer, it is a stroke of its own: the box's top line written into the vertical.
         {"夏's vertical led in by a third of the character", "夏", {1500, 0}, "miss 3"},
+        // A sideways hook of 300 twips (about 6 % of the character) is more than a pen landing:
+        // taken for a serif, ろ's and る's short top bar written small would be too.
+        {"夏's vertical hooked in from the right", "夏", {300, 0}, "miss 3"},
+        // Begun higher along its own way, it is only a longer stroke.
+        {"夏's vertical begun higher", "夏", {0, -450}, "ok 3"},
     };
     for (const StartCase &c : cases) {
         SCOPED_TRACE(c.name);
