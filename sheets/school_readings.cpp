@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sheets/school_readings.h"
 
+#include "sheets/table_text.h"
 #include "sheets/word_readings.h"
 
 #include "base/utf8.h"
@@ -13,35 +14,11 @@
 namespace fudemaru {
 namespace {
 
-std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos)
-            return parts;
-        start = end + separator.size();
-    }
-}
-
-bool isKatakana(char32_t c) {
-    return c >= U'ァ' && c <= U'ヶ';
-}
 bool isHiragana(char32_t c) {
     return c >= U'ぁ' && c <= U'ゖ';
 }
 bool isKanji(char32_t c) {
     return c >= 0x4E00 && c <= 0x9FFF;
-}
-
-std::string toHiragana(std::string_view reading) {
-    std::string out;
-    for (std::size_t pos = 0; pos < reading.size();) {
-        const char32_t c = decodeUtf8At(reading, pos);
-        out += utf8(isKatakana(c) ? c - (U'ァ' - U'ぁ') : c);
-    }
-    return out;
 }
 
 // The consonant row of a kana's sound, as far as a join can change it: 'k', 's', 't', 'h' for the
@@ -57,13 +34,6 @@ char voicelessRow(char32_t kana) {
     if (c >= U'は' && c <= U'ぽ')
         return 'h';
     return 0;
-}
-
-std::vector<char32_t> codePoints(std::string_view text) {
-    std::vector<char32_t> out;
-    for (std::size_t pos = 0; pos < text.size();)
-        out.push_back(decodeUtf8At(text, pos));
-    return out;
 }
 
 // Could joining `first` and `second` (readings as the table gives them) change a sound, so that
@@ -272,18 +242,13 @@ bool dictionaryReading(const JoyoTable &table, const DictionaryIndex &dictionary
 
 JoyoTable parseJoyoTable(std::string_view text) {
     JoyoTable table;
-    for (std::string_view line : split(text, "\n")) {
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.empty() || line.front() == '#')
-            continue;
-        const std::vector<std::string_view> fields = split(line, "\t");
+    for (const std::vector<std::string_view> &fields : tableRows(text)) {
         if (fields.size() < 2 || fields[0].empty() || fields[1].empty())
             continue;
         JoyoReading reading{
             std::string(fields[1]), {}, fields.size() > 3 ? std::string(fields[3]) : ""};
         if (fields.size() > 2 && !fields[2].empty())
-            for (std::string_view example : split(fields[2], "、"))
+            for (std::string_view example : splitText(fields[2], "、"))
                 reading.examples.emplace_back(example);
         table[std::string(fields[0])].push_back(std::move(reading));
     }

@@ -2,15 +2,13 @@
 #include "sheets/word_readings.h"
 
 #include "base/utf8.h"
+#include "sheets/table_text.h"
 
 #include <algorithm>
 
 namespace fudemaru {
 namespace {
 
-bool isKatakana(char32_t c) {
-    return c >= U'ァ' && c <= U'ヶ';
-}
 bool isHiragana(char32_t c) {
     return c >= U'ぁ' && c <= U'ゖ';
 }
@@ -50,18 +48,6 @@ bool isHRow(char32_t c) {
 }
 bool isPRow(char32_t c) {
     return c == U'ぱ' || c == U'ぴ' || c == U'ぷ' || c == U'ぺ' || c == U'ぽ';
-}
-
-std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos)
-            return parts;
-        start = end + separator.size();
-    }
 }
 
 // How `kanji` may sound inside a word: each reading of its rows, a kun reading also without the
@@ -145,12 +131,7 @@ struct Splitter {
 
 WordReadings parseWordReadings(std::string_view text) {
     WordReadings words;
-    for (std::string_view line : split(text, "\n")) {
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.empty() || line.front() == '#')
-            continue;
-        const std::vector<std::string_view> fields = split(line, "\t");
+    for (const std::vector<std::string_view> &fields : tableRows(text)) {
         if (fields.size() < 2 || fields[0].empty() || fields[1].empty())
             continue;
         words.push_back({std::string(fields[0]), std::string(fields[1])});
@@ -181,7 +162,7 @@ std::map<std::string, std::string, std::less<>> noteReadings(const JoyoTable &ta
                 while (start > 0 && (isKanji(note[start - 1]) || note[start - 1] == U'・'))
                     --start;
                 const std::string words = encode(note.substr(start, open - start));
-                for (std::string_view word : split(words, "・")) {
+                for (std::string_view word : splitText(words, "・")) {
                     if (decode(word).size() >= 2)
                         readings.emplace(std::string(word), encode(reading));
                 }

@@ -3,6 +3,7 @@
 
 #include "base/utf8.h"
 #include "screens/charts.h"
+#include "sheets/table_text.h"
 #include "sheets/word_readings.h"
 
 #include <algorithm>
@@ -11,22 +12,6 @@
 
 namespace fudemaru::databuild {
 namespace {
-
-std::vector<char32_t> codePoints(std::string_view text) {
-    std::vector<char32_t> out;
-    for (std::size_t pos = 0; pos < text.size();)
-        out.push_back(decodeUtf8At(text, pos));
-    return out;
-}
-
-std::string toHiragana(std::string_view katakana) {
-    std::string out;
-    for (std::size_t pos = 0; pos < katakana.size();) {
-        const char32_t c = decodeUtf8At(katakana, pos);
-        out += utf8(c >= U'ァ' && c <= U'ヶ' ? c - (U'ァ' - U'ぁ') : c);
-    }
-    return out;
-}
 
 // The text between `open` and the next `close` after it, from `from` on.
 std::string_view between(std::string_view text, std::string_view open, std::string_view close) {
