@@ -124,18 +124,19 @@ write_strokes() { # practice window id, canvas side in twips
     done
 }
 
-# Starts the program, draws 山 on 漢字１ and opens its practice window: sets pid and practice.
-open_practice() {
+# Starts the program, draws a character on a chart and opens its practice window: sets pid and
+# practice. Without arguments 山 on 漢字１.
+open_practice() { # [menu button x y (twips), chart caption, character x y, practice button x y]
     local menu chart
     "$root/build/fudemaru" 2>/dev/null &
     pid=$!
     menu=$(window "メニュー")
-    click "$menu" 1447 2107 $menu_bar
-    chart=$(window "漢字１")
+    click "$menu" "${1:-1447}" "${2:-2107}" $menu_bar
+    chart=$(window "${3:-漢字１}")
     sleep 0.3
-    click "$chart" 1267 5587
+    click "$chart" "${4:-1267}" "${5:-5587}"
     sleep 3
-    click "$chart" 5827 367
+    click "$chart" "${6:-5827}" "${7:-367}"
     practice=$(window "れんしゅう.*")
     sleep 0.5
 }
@@ -178,17 +179,7 @@ readme_shots() {
 
     # ろ written for る on the hiragana chart: refused at its last stroke, as ろ and る differ by
     # the loop; the refused stroke is shown for a moment over the model.
-    "$root/build/fudemaru" 2>/dev/null &
-    pid=$!
-    menu=$(window "メニュー")
-    click "$menu" 1447 667 $menu_bar
-    chart=$(window "ひらがな")
-    sleep 0.3
-    click "$chart" 11827 5347
-    sleep 3
-    click "$chart" 7387 487
-    practice=$(window "れんしゅう.*")
-    sleep 0.5
+    open_practice 1447 667 "ひらがな" 11827 5347 7387 487
     model_strokes hiragana ろ 5775 6495 | write_strokes "$practice" 6495
     shot_window "$practice" "$out/practice-judge-ro-for-ru.png"
     kill $pid
