@@ -4,6 +4,7 @@
 #include "screens/chart_session.h"
 #include "screens/screen_profile.h"
 #include "strokes/stroke_file.h"
+#include "stroke_fixtures.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,18 @@ Output runJudge(const fs::path &folder, const std::string &args, const std::stri
     const int status = pclose(pipe);
     out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;
+}
+
+// Strokes as the tool reads them: each resampled to 24 points, in whole twips, a line each.
+std::string judgeInput(const std::vector<fudemaru::PenStroke> &strokes) {
+    std::string input;
+    for (const fudemaru::PenStroke &s : strokes) {
+        for (const fudemaru::PenPoint &p : fudemaru::resampleEvenly(s, 24))
+            input += std::to_string(static_cast<int>(p.x)) + " " +
+                     std::to_string(static_cast<int>(p.y)) + " ";
+        input.back() = '\n';
+    }
+    return input;
 }
 
 class JudgeTool : public ::testing::Test {
@@ -211,30 +224,10 @@ TEST_F(JudgeTool, ASemiCursiveKatakanaMayBeWrittenInBlockPrintWhenItsFormLiesBes
         ASSERT_EQ(block.size(), brush.size());
         // The block-print strokes laid onto the brush model's box, as a child writing neatly on
         // the semi-cursive chart places them.
-        const auto boxOf = [](const std::vector<PenStroke> &strokes) {
-            double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
-            for (const PenStroke &s : strokes)
-                for (const PenPoint &p : s)
-                    left = std::min(left, p.x), right = std::max(right, p.x),
-                    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-            return std::array<double, 4>{left, top, right, bottom};
-        };
-        const auto from = boxOf(block), to = boxOf(brush);
-        const double scale = std::max(to[2] - to[0], to[3] - to[1]) /
-                             std::max(from[2] - from[0], from[3] - from[1]);
-        std::string input;
+        const std::string input = judgeInput(fudemaru::test::laidOnto(block, brush));
         std::vector<std::string> allRight;
-        for (const PenStroke &s : block) {
-            for (const PenPoint &p : resampleEvenly(s, 24))
-                input += std::to_string(static_cast<int>(
-                             (to[0] + to[2]) / 2 + (p.x - (from[0] + from[2]) / 2) * scale)) +
-                         " " +
-                         std::to_string(static_cast<int>(
-                             (to[1] + to[3]) / 2 + (p.y - (from[1] + from[3]) / 2) * scale)) +
-                         " ";
-            input.back() = '\n';
-            allRight.push_back("ok " + std::to_string(allRight.size() + 1));
-        }
+        for (std::size_t k = 1; k <= block.size(); ++k)
+            allRight.push_back("ok " + std::to_string(k));
         allRight.push_back("done 0");
         // Without the block-print form beside it the brush's model alone judges, as before.
         Output out = runJudge(dir_.path(), std::string("gyosho-katakana ") + name, input);
@@ -261,14 +254,6 @@ TEST_F(JudgeTool, AnotherKatakanaWrittenInBlockPrintIsRefusedOnTheSemiCursiveCha
                       fs::copy_options::overwrite_existing);
         fs::copy_file(fixtures / file, data / file, fs::copy_options::overwrite_existing);
     }
-    const auto boxOf = [](const std::vector<PenStroke> &strokes) {
-        double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
-        for (const PenStroke &s : strokes)
-            for (const PenPoint &p : s)
-                left = std::min(left, p.x), right = std::max(right, p.x),
-                top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-        return std::array<double, 4>{left, top, right, bottom};
-    };
     const auto strokeCount = [&](const char *name) {
         StrokeTable table(screenProfile(ScreenId::Hiragana).family);
         EXPECT_TRUE(loadStrokeFile(fixtures / fs::u8path(std::string(name) + ".mem"), table).ok);
@@ -288,20 +273,7 @@ TEST_F(JudgeTool, AnotherKatakanaWrittenInBlockPrintIsRefusedOnTheSemiCursiveCha
                     .ok);
             const std::vector<PenStroke> block = modelStrokes(blockTable);
             // Laid onto the expected kana's box, as a child writing in that square would.
-            const auto from = boxOf(block), to = boxOf(brush);
-            const double scale = std::max(to[2] - to[0], to[3] - to[1]) /
-                                 std::max(from[2] - from[0], from[3] - from[1]);
-            std::string input;
-            for (const PenStroke &s : block) {
-                for (const PenPoint &p : resampleEvenly(s, 24))
-                    input += std::to_string(static_cast<int>(
-                                 (to[0] + to[2]) / 2 + (p.x - (from[0] + from[2]) / 2) * scale)) +
-                             " " +
-                             std::to_string(static_cast<int>(
-                                 (to[1] + to[3]) / 2 + (p.y - (from[1] + from[3]) / 2) * scale)) +
-                             " ";
-                input.back() = '\n';
-            }
+            const std::string input = judgeInput(fudemaru::test::laidOnto(block, brush));
             const Output out =
                 runJudge(dir_.path(), std::string("gyosho-katakana ") + expected, input);
             if (std::string(written) == expected) {

@@ -10,6 +10,8 @@
 #include "screens/chart_session.h"
 #include "screens/screen_profile.h"
 
+#include "stroke_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <vector>
 
 using namespace fudemaru;
+using fudemaru::test::laidOnto;
 
 namespace {
 
@@ -916,29 +919,6 @@ std::vector<PenStroke> blended(const std::vector<PenStroke> &from, const std::ve
     return out;
 }
 
-// Strokes laid onto the box of `model`: the same centre and the same larger side.
-std::vector<PenStroke> laidOnto(const std::vector<PenStroke> &strokes,
-                                const std::vector<PenStroke> &model) {
-    const auto box = [](const std::vector<PenStroke> &s) {
-        double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
-        for (const PenStroke &stroke : s)
-            for (const PenPoint &p : stroke)
-                minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x),
-                maxY = std::max(maxY, p.y);
-        return std::array<double, 4>{minX, minY, maxX, maxY};
-    };
-    const auto from = box(strokes), to = box(model);
-    const double scale =
-        std::max(to[2] - to[0], to[3] - to[1]) / std::max(from[2] - from[0], from[3] - from[1]);
-    std::vector<PenStroke> out;
-    for (const PenStroke &stroke : strokes) {
-        out.emplace_back();
-        for (const PenPoint &p : stroke)
-            out.back().push_back({(to[0] + to[2]) / 2 + (p.x - (from[0] + from[2]) / 2) * scale,
-                                  (to[1] + to[3]) / 2 + (p.y - (from[1] + from[3]) / 2) * scale});
-    }
-    return out;
-}
 
 } // namespace
 

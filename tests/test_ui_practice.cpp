@@ -13,6 +13,7 @@
 #include "sheets/sheet_print.h"
 #include "strokes/stroke_file.h"
 
+#include "stroke_fixtures.h"
 #include "ui_test_support.h"
 
 #include <QElapsedTimer>
@@ -564,25 +565,9 @@ TEST_F(PracticeTest, SemiCursiveKatakanaWrittenInBlockPrintWhenItsFormLiesBeside
         const std::vector<PenStroke> &brush = window->judge()->model();
         ASSERT_EQ(brush.size(), block.size());
         // The block-print strokes laid onto the brush model's box, as the child places them.
-        const auto boxOf = [](const std::vector<PenStroke> &strokes) {
-            double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
-            for (const PenStroke &s : strokes)
-                for (const PenPoint &p : s)
-                    left = std::min(left, p.x), right = std::max(right, p.x),
-                    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-            return std::array<double, 4>{left, top, right, bottom};
-        };
-        const auto from = boxOf(block), to = boxOf(brush);
-        const double scale = std::max(to[2] - to[0], to[3] - to[1]) /
-                             std::max(from[2] - from[0], from[3] - from[1]);
         WritingArea *area = window->area();
-        for (const PenStroke &s : block) {
-            PenStroke laid;
-            for (const PenPoint &p : s)
-                laid.push_back({(to[0] + to[2]) / 2 + (p.x - (from[0] + from[2]) / 2) * scale,
-                                (to[1] + to[3]) / 2 + (p.y - (from[1] + from[3]) / 2) * scale});
+        for (const PenStroke &laid : test::laidOnto(block, brush))
             write(area, Device::Mouse, alongStroke(area, laid));
-        }
         EXPECT_EQ(area->rightStrokes(), c.rightStrokes);
         EXPECT_EQ(window->judge()->mistakes() > 0, c.rightStrokes == 0);
     }
@@ -601,14 +586,6 @@ TEST_F(PracticeTest, AnotherKatakanaWrittenInBlockPrintIsRefused) {
     StrokeTable seTable(screenProfile(ScreenId::Hiragana).family);
     ASSERT_TRUE(loadStrokeFile(fixtures / fs::u8path("セ.mem"), seTable).ok);
     const std::vector<PenStroke> se = modelStrokes(seTable);
-    const auto boxOf = [](const std::vector<PenStroke> &strokes) {
-        double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
-        for (const PenStroke &s : strokes)
-            for (const PenPoint &p : s)
-                left = std::min(left, p.x), right = std::max(right, p.x),
-                top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-        return std::array<double, 4>{left, top, right, bottom};
-    };
     struct Case {
         const char *name;
         const char *character;
@@ -623,17 +600,9 @@ TEST_F(PracticeTest, AnotherKatakanaWrittenInBlockPrintIsRefused) {
                 button = b.name;
         PracticeWindow *window = practise(ChartId::GyoshoKatakana, button.c_str());
         ASSERT_NE(window, nullptr);
-        const auto from = boxOf(se), to = boxOf(window->judge()->model());
-        const double scale = std::max(to[2] - to[0], to[3] - to[1]) /
-                             std::max(from[2] - from[0], from[3] - from[1]);
         WritingArea *area = window->area();
-        for (const PenStroke &s : se) {
-            PenStroke laid;
-            for (const PenPoint &p : s)
-                laid.push_back({(to[0] + to[2]) / 2 + (p.x - (from[0] + from[2]) / 2) * scale,
-                                (to[1] + to[3]) / 2 + (p.y - (from[1] + from[3]) / 2) * scale});
+        for (const PenStroke &laid : test::laidOnto(se, window->judge()->model()))
             write(area, Device::Mouse, alongStroke(area, laid));
-        }
         EXPECT_EQ(area->rightStrokes(), c.rightStrokes);
         EXPECT_EQ(window->judge()->done(), c.rightStrokes == 2);
     }
