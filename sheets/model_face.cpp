@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "sheets/model_face.h"
 
+#include "base/on_cores.h"
 #include "base/utf8.h"
 
 #include <QFile>
 #include <QLineF>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 namespace fudemaru::ui {
 namespace {
@@ -151,19 +150,7 @@ std::vector<ModelGlyph> ModelFace::glyphs(const std::vector<std::string_view> &c
     for (const std::string_view character : characters)
         outlines.push_back(outline(character));
     std::vector<ModelGlyph> glyphs(characters.size());
-    const std::size_t workers = std::min<std::size_t>(
-        characters.size(), std::clamp(std::thread::hardware_concurrency(), 1U, 4U));
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < outlines.size(); i = next++)
-            glyphs[i] = glyphOf(outlines[i]);
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t i = 1; i < workers; ++i)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread &helper : helpers)
-        helper.join();
+    forEachOnCores(outlines.size(), [&](std::size_t i) { glyphs[i] = glyphOf(outlines[i]); });
     return glyphs;
 }
 

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "sheets/sheet_layout.h"
 
+#include "base/on_cores.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <functional>
-#include <thread>
 
 namespace fudemaru {
 namespace {
-
 
 struct GlyphHit {
     PagePoint nearest; // the nearest point of the outline
@@ -710,24 +709,7 @@ std::vector<SheetPage> layOutSheets(const std::vector<SheetCharacter> &character
     };
     // Pages stand on their own (fitting the strokes onto the model face's glyphs takes the
     // time): a chart's are laid out on every core, each page by one of them.
-    const std::size_t workers =
-        std::min<std::size_t>(count, std::clamp(std::thread::hardware_concurrency(), 1U, 4U));
-    if (workers < 2) {
-        for (std::size_t number = 0; number < count; ++number)
-            layOutPage(number);
-        return pages;
-    }
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t number = next++; number < count; number = next++)
-            layOutPage(number);
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t i = 1; i < workers; ++i)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread &helper : helpers)
-        helper.join();
+    forEachOnCores(count, layOutPage);
     return pages;
 }
 
