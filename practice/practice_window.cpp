@@ -296,19 +296,19 @@ bool PracticeWindow::setCharacter(const QString &character) {
         // The child may write the character anywhere on the chart's canvas.
         const AnimatorProfile &canvas = *session_.profile().animator;
         judge_->setArea({0, 0}, {double(canvas.width), double(canvas.height)});
+        // On the semi-cursive charts the kana's block-print forms: the others' are rivals, and
+        // this one written as the block-print chart has it is the same character. The
+        // katakana's lie beside the hiragana's; without one the judge keeps to the brush's model.
         std::vector<std::vector<PenStroke>> rivals = chartModels();
+        const std::vector<PenStroke> *ownBlockPrint = nullptr;
         for (const auto &[caption, form] : chartBlockPrintForms())
             if (caption != utf8)
                 rivals.push_back(form);
+            else
+                ownBlockPrint = &form;
         judge_->setRivals(rivals);
-        // A semi-cursive kana written as the block-print chart has it is the same character. The
-        // katakana's block-print forms lie beside the hiragana's; without one the judge keeps to
-        // the brush's model.
-        StrokeTable blockPrint(profileOf(ChartId::Hiragana).family);
-        if ((chart_ == ChartId::GyoshoHiragana || chart_ == ChartId::GyoshoKatakana) &&
-            ChartSession(profileOf(ChartId::Hiragana), workDir_, dataDir_)
-                .loadTable(utf8, blockPrint))
-            judge_->setOtherForm(modelStrokes(blockPrint));
+        if (ownBlockPrint)
+            judge_->setOtherForm(*ownBlockPrint);
     }
     startOver();
     if (!judge_) {
