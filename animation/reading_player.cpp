@@ -15,7 +15,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace fudemaru::ui {
 namespace {
@@ -192,6 +199,17 @@ void ReadingPlayer::finish(unsigned generation) {
         return;
     stop();
     emit done();
+}
+
+void exitWithoutAudioTeardown(int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    // The check the sanitizer would have made at exit; it ends the process itself on a leak.
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
 }
 
 } // namespace fudemaru::ui

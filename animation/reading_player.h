@@ -62,4 +62,12 @@ private:
     bool active_ = false;
 };
 
+// Ends the process with `status` once the application object is gone, without the teardown the
+// audio library runs at exit: its PulseAudio engine drops the server connection without holding
+// the lock of the thread that serves it, and now and then the process died there on a PulseAudio
+// assertion or a segmentation fault (5 of 1,500 exits of a program that had played a sound).
+// Nothing of ours is left to write by then; standard output and error are flushed, and a build
+// with AddressSanitizer still checks for leaks first.
+[[noreturn]] void exitWithoutAudioTeardown(int status);
+
 } // namespace fudemaru::ui

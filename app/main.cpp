@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "animation/reading_player.h"
 #include "app/navigator.h"
 #include "base/command_line.h"
 #include "screens/data_folders.h"
@@ -29,13 +30,8 @@ const char kHelp[] =
     "  --help       show this text\n"
     "  --version    show the version\n";
 
-} // namespace
-
-int main(int argc, char *argv[]) {
-    // Answered before the application exists, so neither needs a display.
-    if (fudemaru::answerStandardOption(std::vector<std::string>(argv + 1, argv + argc), "fudemaru",
-                                       kHelp))
-        return 0;
+// The program's windows, from the first to the last; the application object is gone on return.
+int runProgram(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fudemaru"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.niji_works.fudemaru"));
@@ -62,4 +58,14 @@ int main(int argc, char *argv[]) {
     fudemaru::ui::Navigator navigator(folders.work, folders.data);
     navigator.openMenu();
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    // Answered before the application exists, so neither needs a display.
+    if (fudemaru::answerStandardOption(std::vector<std::string>(argv + 1, argv + argc), "fudemaru",
+                                       kHelp))
+        return 0;
+    fudemaru::ui::exitWithoutAudioTeardown(runProgram(argc, argv));
 }

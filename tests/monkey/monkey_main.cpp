@@ -11,6 +11,7 @@
 // actions that stop being taken. Prints what it drove, window by window.
 //
 //   fudemaru-monkey SECONDS SEED WORKDIR DATADIR
+#include "animation/reading_player.h"
 #include "app/navigator.h"
 #include "practice/practice_window.h"
 #include "practice/writing_area.h"
@@ -693,9 +694,8 @@ private:
     std::set<const QObject *> watched_;
 };
 
-} // namespace
-
-int main(int argc, char *argv[]) {
+// The run and its tally; the application object is gone on return.
+int runMonkey(int argc, char *argv[]) {
     if (argc != 5) {
         std::fprintf(stderr, "usage: fudemaru-monkey SECONDS SEED WORKDIR DATADIR\n");
         return 2;
@@ -755,7 +755,11 @@ int main(int argc, char *argv[]) {
         if (shown++ < 80)
             std::printf("monkey: button %-24s %ld\n", what.c_str(), count);
     std::printf("monkey: %zu different buttons pressed\n", tally.buttons.size());
-    // Before the leak check at exit, which ends the process on a finding.
+    // Before the leak check, which ends the process on a finding.
     std::fflush(stdout);
     return 0;
 }
+
+} // namespace
+
+int main(int argc, char *argv[]) { ui::exitWithoutAudioTeardown(runMonkey(argc, argv)); }
