@@ -19,13 +19,15 @@
 //
 //   fudemaru-judge-bench [--repeats N] [--seed S] [--list] [--no-fonts] [--no-rivals]
 //                        [--no-other-forms] [--refusals] [--refusal-points] [--pictures FOLDER]
+//                        [--keep-along-other]
 //   (--list names what was accepted whole; --no-fonts leaves the typefaces out; --no-rivals
 //   judges without the chart's other characters, --no-other-forms semi-cursive kana without
 //   their block-print form, as a judge that is not given them; --refusals lists every right
 //   stroke refused at the first try with the term over its tolerance, the next-largest term and
 //   how many of each kind (--refusal-points also prints the written strokes up to it as points
 //   for a test's fixture), --pictures draws each of them into FOLDER as a PNG; neither shows the
-//   held-out face's)
+//   held-out face's; a typeface's character with a traced stroke running mostly along another
+//   stroke's ink is left out and named, or with --keep-along-other measured and named)
 #include "benchmarks/font_hand.h"
 #include "benchmarks/judge_hands.h"
 #include "practice/judge.h"
@@ -122,6 +124,8 @@ struct Refusal {
     PenStroke written;
 };
 bool keepRefusals = false;
+// Measure the typefaces' characters whose traced stroke runs along another stroke's ink too.
+bool keepAlongOther = false;
 bool printPoints = false;
 std::vector<Refusal> refusals;
 
@@ -409,6 +413,8 @@ int main(int argc, char **argv) {
             rivals = false;
         else if (option == "--no-other-forms")
             otherForms = false;
+        else if (option == "--keep-along-other")
+            keepAlongOther = true;
         else if (option == "--refusals")
             keepRefusals = true;
         else if (option == "--refusal-points")
@@ -543,7 +549,8 @@ int main(int argc, char **argv) {
             }
             std::printf("%-30s %zu characters traced, %d not\n", face.name,
                         traced.characters.size(), traced.untraced);
-            hands.push_back({bench::tracedHand(face.name, traced.characters), false, face.heldOut});
+            hands.push_back({bench::tracedHand(face.name, traced.characters, keepAlongOther), false,
+                             face.heldOut});
         }
     }
     std::printf("\n%-32s %9s %9s %9s %9s %9s %9s\n", "hand", "strokes", "whole", "reversed",
@@ -577,6 +584,17 @@ int main(int argc, char **argv) {
         keepRefusals = keep;
         row(hand.writer->name() + (hand.heldOut ? " (held out)" : ""), h);
         details(h);
+        const std::vector<std::string> along = hand.writer->alongAnotherStroke();
+        if (!along.empty()) {
+            std::printf("%-32s   %zu characters with a traced stroke along another stroke's ink "
+                        "(%s)",
+                        "", along.size(), keepAlongOther ? "measured" : "left out");
+            // The held-out face's are counted, not named.
+            if (!hand.heldOut)
+                for (const std::string &c : along)
+                    std::printf(" %s", c.c_str());
+            std::printf("\n");
+        }
     }
 
     if (keepRefusals)

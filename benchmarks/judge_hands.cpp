@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace fudemaru::bench {
 
@@ -374,10 +375,39 @@ private:
 };
 
 // Strokes of another source laid onto the model's box.
+// A traced stroke with more than this share of its points nearer another model stroke than its
+// own ran along that stroke's ink: the skeleton path took the wrong branch at a crossing.
+constexpr double kAlongOtherShare = 0.75;
+// ... counting only points that lie this far (share of the character's size) nearer the other:
+// where two strokes meet or run close, a point is about as near to both.
+constexpr double kAlongOtherMargin = 0.05;
+
+// True when a traced stroke, laid onto the model's box, lies mostly along another model stroke
+// than its own.
+bool runsAlongAnother(const std::vector<PenStroke> &placed, const std::vector<PenStroke> &model,
+                      double size) {
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const PenStroke even = resampleEvenly(placed[i], 24);
+        int along = 0;
+        for (const PenPoint &p : even) {
+            const double own = distanceToPolyline(p, model[i]);
+            for (std::size_t j = 0; j < model.size(); ++j)
+                if (j != i && distanceToPolyline(p, model[j]) + kAlongOtherMargin * size < own) {
+                    ++along;
+                    break;
+                }
+        }
+        if (along > kAlongOtherShare * static_cast<double>(even.size()))
+            return true;
+    }
+    return false;
+}
+
 class Traced : public Writer {
 public:
-    Traced(std::string name, std::vector<std::pair<std::string, std::vector<PenStroke>>> strokes)
-        : name_(std::move(name)) {
+    Traced(std::string name, std::vector<std::pair<std::string, std::vector<PenStroke>>> strokes,
+           bool keepAlongOther)
+        : name_(std::move(name)), keepAlongOther_(keepAlongOther) {
         for (auto &[c, s] : strokes)
             strokes_[c] = std::move(s);
     }
@@ -396,7 +426,15 @@ public:
                 placed_.back().push_back({to.centre().x + (p.x - from.centre().x) * scale,
                                           to.centre().y + (p.y - from.centre().y) * scale});
         }
+        if (runsAlongAnother(placed_, character.strokes, to.side())) {
+            leftOut_.insert(character.name);
+            if (!keepAlongOther_)
+                return false;
+        }
         return true;
+    }
+    std::vector<std::string> alongAnotherStroke() const override {
+        return {leftOut_.begin(), leftOut_.end()};
     }
     PenStroke write(int k, bool backwards) override {
         PenStroke s = placed_[static_cast<std::size_t>(k)];
@@ -407,8 +445,10 @@ public:
 
 private:
     std::string name_;
+    bool keepAlongOther_;
     std::map<std::string, std::vector<PenStroke>> strokes_;
     std::vector<PenStroke> placed_;
+    std::set<std::string> leftOut_;
 };
 
 } // namespace
@@ -423,8 +463,9 @@ std::unique_ptr<Writer> lognormalWriter() {
     return std::make_unique<Lognormal>();
 }
 std::unique_ptr<Writer>
-tracedHand(std::string name, std::vector<std::pair<std::string, std::vector<PenStroke>>> strokes) {
-    return std::make_unique<Traced>(std::move(name), std::move(strokes));
+tracedHand(std::string name, std::vector<std::pair<std::string, std::vector<PenStroke>>> strokes,
+           bool keepAlongOther) {
+    return std::make_unique<Traced>(std::move(name), std::move(strokes), keepAlongOther);
 }
 
 } // namespace fudemaru::bench

@@ -32,6 +32,8 @@ public:
     // Stroke `k` (0-based) of the character begun, from its end when `backwards`. A second call
     // for the same stroke is a new try.
     virtual PenStroke write(int k, bool backwards) = 0;
+    // Characters begun whose strokes (as this hand has them) run along another stroke's ink.
+    virtual std::vector<std::string> alongAnotherStroke() const { return {}; }
 };
 
 // Our model strokes with the distortions the bench always used: the whole shifted up to 15 %
@@ -51,9 +53,11 @@ std::unique_ptr<Writer> lognormalWriter();
 
 // Strokes of another source (a typeface's centre lines), per character in writing order, laid
 // onto the model's box; the hand has no strokes for a character missing from `strokes` or with
-// another stroke count.
+// another stroke count, or, unless `keepAlongOther`, with a stroke that runs mostly along another
+// model stroke than its own (the tracing took the wrong branch at a crossing).
 std::unique_ptr<Writer>
-tracedHand(std::string name, std::vector<std::pair<std::string, std::vector<PenStroke>>> strokes);
+tracedHand(std::string name, std::vector<std::pair<std::string, std::vector<PenStroke>>> strokes,
+           bool keepAlongOther = false);
 
 // Bounding box of strokes.
 struct Box {

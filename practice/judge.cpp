@@ -111,6 +111,15 @@ double angleBetween(PenPoint a, PenPoint b) {
     return std::acos(std::clamp((a.x * b.x + a.y * b.y) / norms, -1.0, 1.0));
 }
 
+// The least distance between a point of one line and a point of the other.
+double nearestDistance(const PenStroke &first, const PenStroke &second) {
+    double best = std::numeric_limits<double>::max();
+    for (const PenPoint &a : first)
+        for (const PenPoint &b : second)
+            best = std::min(best, distance(a, b));
+    return best;
+}
+
 } // namespace
 
 std::vector<PenStroke> modelStrokes(const StrokeTable &table) {
@@ -197,6 +206,11 @@ StrokeJudge::Form StrokeJudge::formOf(const std::vector<PenStroke> &strokes) con
         form.loops.push_back(
             loopsOf(even, kLoopArea * std::pow(kMinHandScale * size_, 2), kLoopGap * size_));
     }
+    form.neighbours.resize(form.sampled.size());
+    for (std::size_t k = 0; k < form.sampled.size(); ++k)
+        for (std::size_t j = 0; j < k; ++j)
+            if (nearestDistance(form.sampled[k], form.sampled[j]) <= kNeighbourReach * size_)
+                form.neighbours[k].push_back(j);
     return form;
 }
 
@@ -506,6 +520,27 @@ bool StrokeJudge::writesAwayFromModel() const {
            std::abs(learnt.scale - 1.0) > judging::kAwayScale;
 }
 
+double StrokeJudge::neighbourPlace(PenPoint wc, int index, double scale, std::size_t form) const {
+    const auto at = static_cast<std::size_t>(index);
+    Sums near;
+    for (const std::size_t j : forms_[form].neighbours[at])
+        if (j < acceptedWritten_.size())
+            near.add(acceptedWritten_[j], forms_[form].sampled[j]);
+    if (near.n <= 0)
+        return std::numeric_limits<double>::infinity();
+    const double cross = near.mw - (near.mx * near.wx + near.my * near.wy) / near.n;
+    const double spread = near.mm - (near.mx * near.mx + near.my * near.my) / near.n;
+    const double fitted = spread > 0 ? cross / spread : scale;
+    const double local =
+        std::clamp(fitted, scale / (1 + kNeighbourScaleSlack), scale * (1 + kNeighbourScaleSlack));
+    const PenPoint offset{(near.wx - local * near.mx) / near.n,
+                          (near.wy - local * near.my) / near.n};
+    const PenPoint mc = centre(forms_[form].sampled[at]);
+    const double off =
+        std::hypot(wc.x - (local * mc.x + offset.x), wc.y - (local * mc.y + offset.y));
+    return off / (kPositionTolerance * size_ * scale);
+}
+
 StrokeMatch StrokeJudge::matchOne(const PenStroke &sampled, double writtenLength, int index,
                                   bool reversed, Place place, std::size_t form) const {
     const auto at = static_cast<std::size_t>(index);
@@ -536,6 +571,9 @@ StrokeMatch StrokeJudge::matchOne(const PenStroke &sampled, double writtenLength
         const double off = std::hypot(wc.x - (scale * mc.x + frame.offset.x),
                                       wc.y - (scale * mc.y + frame.offset.y));
         result.position = off / (frame.tolerance * size_ * scale);
+        // The stroke that comes next may also be in its place by the written strokes next to it.
+        if (place == Place::Expected && result.position > 1.0)
+            result.position = std::min(result.position, neighbourPlace(wc, index, scale, form));
     }
 
     // Form, in the model's units, the written stroke brought to the model's length.

@@ -138,6 +138,8 @@ private:
         std::vector<double> length;
         std::vector<double> turning;
         std::vector<int> loops;
+        // Per stroke, the earlier strokes it touches, crosses or lies beside (0-based).
+        std::vector<std::vector<std::size_t>> neighbours;
     };
     Form formOf(const std::vector<PenStroke> &strokes) const;
     bool judgedAsDot(double writtenLength, int index, std::size_t form) const;
@@ -158,6 +160,10 @@ private:
     StrokeMatch matchPrepared(const Prepared &written, int index, bool reversed, Place place,
                               std::size_t *bestVariant = nullptr,
                               std::size_t *bestForm = nullptr) const;
+    // The place of `w` (resampled, the right way round; centre `wc`) as model stroke `index` of
+    // form `form`, in the frame fitted to the written strokes next to it in the model alone, its
+    // scale near `scale`: 1 at the position tolerance; infinity without such strokes.
+    double neighbourPlace(PenPoint wc, int index, double scale, std::size_t form) const;
     StrokeMatch matchOne(const PenStroke &sampled, double length, int index, bool reversed,
                          Place place, std::size_t form) const;
 

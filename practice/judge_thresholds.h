@@ -37,6 +37,17 @@ inline constexpr double kPositionTolerance = 0.2;
 // a guess (one stroke accepted, or dots only); once fitted, by the share of the character's spread
 // the accepted strokes do not span.
 inline constexpr double kScaleDoubt = 0.3;
+// A stroke is also placed as a teacher places it, by the strokes already written next to it ("the
+// dot sits on the crossbar", "the box hangs under the roof"): a model stroke that comes within
+// this share of the size of an earlier one touches, crosses or lies beside it. The frame fitted
+// to those written neighbours alone puts the stroke where it belongs in them, within the position
+// tolerance; a stroke in its place either way (the whole frame or its neighbours') is in its
+// place. Another hand draws some parts bigger or smaller than ours (Seto's 少 and 近), which the
+// frame of the whole character, fitted to the first strokes, cannot follow.
+inline constexpr double kNeighbourReach = 0.25;
+// The neighbours' own scale may differ from the whole frame's by this share either way: a few
+// short strokes tell a scale poorly.
+inline constexpr double kNeighbourScaleSlack = 0.3;
 // A first stroke fits a later stroke where the model has it, within this (at the model's size),
 // while the expected stroke does not fit there: the child wrote that stroke first.
 inline constexpr double kFirstPositionTolerance = 0.27;

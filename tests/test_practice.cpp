@@ -1037,7 +1037,8 @@ namespace {
 // the vertical of 夏's box with a serif where the pen lands and a foot running into the bottom
 // line, and 姉's fourth stroke where the frame learnt from 女 alone does not put it; Seto, a handwritten
 // face, writes 火's second dot and 米's second stroke further out than one first stroke's length
-// tells.
+// tells; and the ⻌ dot of 近 and the ノ of 少 where the strokes next to them, drawn at its own
+// proportions, put them rather than the frame fitted to the first strokes.
 struct OtherHand {
     const char *name;
     ScreenId screen;
@@ -1062,6 +1063,17 @@ const std::vector<OtherHand> &otherHands() {
         {"Seto's 米, stroke 2", ScreenId::Kanji2, "米",
          {{{1421, 929}, {1438, 971}, {1455, 1013}, {1471, 1055}, {1486, 1098}, {1505, 1139}, {1523, 1181}, {1541, 1223}, {1561, 1264}, {1582, 1304}, {1603, 1344}, {1625, 1384}, {1648, 1424}, {1675, 1460}, {1698, 1499}, {1721, 1537}},
  {{4209, 974}, {4188, 1014}, {4166, 1054}, {4147, 1095}, {4125, 1134}, {4103, 1174}, {4084, 1215}, {4062, 1255}, {4040, 1294}, {4018, 1334}, {3996, 1374}, {3974, 1413}, {3950, 1451}, {3927, 1490}, {3904, 1529}, {3882, 1569}}}},
+        {"Seto's 近, stroke 5", ScreenId::Kanji2, "近",
+         {{{3608, 864}, {3553, 948}, {3497, 1032}, {3440, 1116}, {3380, 1197}, {3316, 1276}, {3250, 1352}, {3181, 1426}, {3109, 1498}, {3040, 1572}, {2970, 1645}, {2903, 1721}, {2870, 1813}, {2887, 1912}, {2914, 2010}, {2948, 2105}},
+ {{3366, 1217}, {3232, 1372}, {3091, 1522}, {2948, 1669}, {2872, 1846}, {2921, 2041}, {3007, 2224}, {2987, 2424}, {2994, 2628}, {3009, 2831}, {3006, 3035}, {2994, 3237}, {2973, 3442}, {2948, 3645}, {2909, 3847}, {2848, 4042}},
+ {{3081, 2202}, {3191, 2190}, {3301, 2190}, {3412, 2190}, {3522, 2190}, {3633, 2190}, {3743, 2190}, {3853, 2190}, {3961, 2202}, {4064, 2231}, {4170, 2233}, {4273, 2202}, {4384, 2201}, {4493, 2203}, {4604, 2202}, {4712, 2192}},
+ {{4112, 2325}, {4112, 2451}, {4112, 2576}, {4112, 2702}, {4112, 2827}, {4112, 2953}, {4112, 3079}, {4112, 3204}, {4124, 3327}, {4123, 3452}, {4124, 3577}, {4124, 3703}, {4124, 3828}, {4124, 3954}, {4127, 4079}, {4136, 4202}},
+ {{939, 643}, {922, 647}, {904, 647}, {906, 628}, {923, 618}, {942, 621}, {961, 629}, {980, 638}, {998, 648}, {1016, 658}, {1033, 668}, {1051, 678}, {1069, 689}, {1086, 699}, {1104, 710}, {1122, 720}, {1139, 730}, {1157, 740}, {1175, 751}, {1193, 761}, {1210, 771}, {1228, 782}, {1245, 792}, {1263, 802}, {1281, 813}, {1299, 823}, {1316, 833}, {1334, 843}, {1352, 854}, {1369, 864}, {1387, 875}, {1405, 885}, {1422, 895}, {1440, 905}, {1458, 916}, {1475, 926}, {1493, 936}, {1511, 946}, {1528, 957}, {1546, 967}, {1564, 978}, {1581, 988}, {1599, 998}, {1617, 1008}, {1635, 1019}, {1652, 1029}, {1670, 1038}, {1686, 1052}}}},
+        {"Seto's 少, stroke 4", ScreenId::Kanji2, "少",
+         {{{2661, 682}, {2650, 872}, {2653, 1064}, {2661, 1257}, {2661, 1450}, {2671, 1642}, {2674, 1834}, {2674, 2028}, {2687, 2219}, {2686, 2412}, {2686, 2605}, {2686, 2798}, {2651, 2985}, {2475, 3007}, {2303, 2928}, {2164, 2798}},
+ {{1278, 1510}, {1230, 1583}, {1187, 1660}, {1144, 1738}, {1101, 1815}, {1057, 1892}, {1017, 1971}, {974, 2049}, {930, 2126}, {885, 2202}, {837, 2277}, {788, 2351}, {738, 2424}, {688, 2497}, {630, 2563}, {554, 2607}},
+ {{3846, 1439}, {3923, 1505}, {4002, 1569}, {4077, 1638}, {4153, 1706}, {4229, 1775}, {4304, 1843}, {4377, 1914}, {4450, 1985}, {4526, 2054}, {4601, 2123}, {4676, 2191}, {4749, 2263}, {4823, 2333}, {4900, 2399}, {4982, 2460}},
+ {{4096, 1655}, {4170, 1723}, {4243, 1792}, {4319, 1859}, {4392, 1927}, {4465, 1997}, {4539, 2065}, {4608, 2138}, {4558, 2223}, {4497, 2303}, {4436, 2383}, {4376, 2464}, {4315, 2544}, {4254, 2624}, {4191, 2702}, {4123, 2776}, {4076, 2864}, {4033, 2955}, {3990, 3046}, {3939, 3133}, {3888, 3220}, {3834, 3305}, {3772, 3384}, {3710, 3463}, {3646, 3541}, {3579, 3616}, {3511, 3691}, {3440, 3762}, {3368, 3833}, {3296, 3903}, {3223, 3972}, {3149, 4041}, {3073, 4106}, {2995, 4170}, {2916, 4233}, {2835, 4293}, {2754, 4353}, {2672, 4410}, {2586, 4464}, {2502, 4519}, {2415, 4571}, {2329, 4623}, {2241, 4671}, {2152, 4719}, {2064, 4766}, {1976, 4816}, {1882, 4851}, {1881, 4829}}}},
     };
     return hands;
 }
@@ -1190,4 +1202,48 @@ TEST(StrokeJudge, KanaThatDifferByALoopAreToldApartWrittenSmall) {
             EXPECT_EQ(verdictsOf(own, placedAt(model, scale, 800, 900)), allRight(model.size()));
         }
     }
+}
+
+TEST(StrokeJudge, AStrokeIsAlsoPlacedByTheWrittenStrokesNextToIt) {
+    // Seto draws 斤 of 近 and 小 of 少 at its own proportions: the frame fitted to them puts the
+    // dot and the ノ a little off, the strokes next to them put them right. Moved across the
+    // stroke they lie beside, or replaced by another character's stroke, they are refused.
+    struct NeighbourCase {
+        const char *name;
+        const char *character;
+        PenPoint moved; // the last stroke moved by, twips
+        std::string verdict;
+    };
+    const NeighbourCase cases[] = {
+        {"近's dot as Seto writes it", "近", {0, 0}, "ok 5"},
+        {"少's ノ as Seto writes it", "少", {0, 0}, "ok 4"},
+        // The nearest moves refused, in steps of 200 twips (about 4 % of the character).
+        {"近's dot a quarter of the character further right, over 斤's ノ", "近", {1200, 0},
+         "miss 5"},
+        {"近's dot over a quarter of the character further down, into ⻌'s turn", "近", {0, 1400},
+         "miss 5"},
+        {"近's dot a little further left, off the character", "近", {-200, 0}, "miss 5"},
+        {"少's ノ across the vertical, on its far left", "少", {-2000, 0}, "miss 4"},
+        {"少's ノ a sixth of the character lower", "少", {0, 800}, "miss 4"},
+        {"少's ノ a little further right, over the right dot", "少", {200, 0}, "miss 4"},
+    };
+    for (const NeighbourCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const OtherHand &hand = otherHand(c.character);
+        StrokeJudge judge = judgeOn(hand.screen, hand.character);
+        std::vector<PenStroke> strokes = hand.strokes;
+        strokes.back() = movedBy(strokes.back(), c.moved.x, c.moved.y);
+        std::vector<std::string> expected = allRight(strokes.size() - 1);
+        expected.push_back(c.verdict);
+        EXPECT_EQ(verdictsOf(judge, strokes), expected);
+    }
+
+    // Another character's stroke where 少's ノ goes: 一 across the same place.
+    const OtherHand &hand = otherHand("少");
+    StrokeJudge judge = judgeOn(hand.screen, hand.character);
+    std::vector<PenStroke> strokes = hand.strokes;
+    strokes.back() = {{3000, 2600}, {3500, 2600}, {4000, 2600}, {4500, 2600}, {5000, 2600}};
+    std::vector<std::string> expected = allRight(strokes.size() - 1);
+    expected.push_back("miss 4");
+    EXPECT_EQ(verdictsOf(judge, strokes), expected);
 }
