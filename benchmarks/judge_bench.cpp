@@ -14,7 +14,7 @@
 //                           stroke 1: either refused
 //   other character         another character of the chart with as many strokes written whole,
 //                           not accepted stroke for stroke
-//   kana pairs              ろ/る, め/ぬ, ね/れ/わ written for one another, not accepted whole
+//   kana pairs              ろ/る, め/ぬ, ね/れ/わ, う/え written for one another, not accepted whole
 //   time per stroke         processor time of one verdict
 //
 //   fudemaru-judge-bench [--repeats N] [--seed S] [--list] [--no-fonts] [--no-rivals]
@@ -273,6 +273,8 @@ struct Figures {
 constexpr std::pair<const char *, const char *> kKanaPairs[] = {
     {"ろ", "る"}, {"る", "ろ"}, {"め", "ぬ"}, {"ぬ", "め"}, {"れ", "ね"},
     {"ね", "れ"}, {"れ", "わ"}, {"わ", "れ"}, {"ね", "わ"}, {"わ", "ね"},
+    // They differ where the last stroke starts and ends.
+    {"え", "う"}, {"う", "え"},
 };
 
 // The other characters of each screen, as the practice window gives them to its judge.
