@@ -374,7 +374,6 @@ private:
     double overlap_ = 0.4, bend_ = 0, sigma_ = 0.3, hooks_ = 0, sweeps_ = 0;
 };
 
-// Strokes of another source laid onto the model's box.
 // A traced stroke with more than this share of its points nearer another model stroke than its
 // own ran along that stroke's ink: the skeleton path took the wrong branch at a crossing.
 constexpr double kAlongOtherShare = 0.75;
@@ -403,6 +402,7 @@ bool runsAlongAnother(const std::vector<PenStroke> &placed, const std::vector<Pe
     return false;
 }
 
+// Strokes of another source laid onto the model's box.
 class Traced : public Writer {
 public:
     Traced(std::string name, std::vector<std::pair<std::string, std::vector<PenStroke>>> strokes,
