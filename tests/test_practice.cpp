@@ -1105,6 +1105,26 @@ PenStroke movedBy(PenStroke stroke, double dx, double dy) {
     return stroke;
 }
 
+// Another hand's character with its last stroke moved: the strokes before it right, the last one
+// given `verdict`.
+struct LastStrokeMoved {
+    const char *name;
+    const char *character;
+    PenPoint moved; // the last stroke moved by, twips
+    std::string verdict;
+};
+
+void expectLastStrokeMoved(const LastStrokeMoved &c) {
+    SCOPED_TRACE(c.name);
+    const OtherHand &hand = otherHand(c.character);
+    StrokeJudge judge = judgeOn(hand.screen, hand.character);
+    std::vector<PenStroke> strokes = hand.strokes;
+    strokes.back() = movedBy(strokes.back(), c.moved.x, c.moved.y);
+    std::vector<std::string> expected = allRight(strokes.size() - 1);
+    expected.push_back(c.verdict);
+    EXPECT_EQ(verdictsOf(judge, strokes), expected);
+}
+
 } // namespace
 
 TEST(StrokeJudge, OtherHandsRightStrokesAreAccepted) {
@@ -1146,13 +1166,7 @@ TEST(StrokeJudge, AStrokesStartMayLandWithASerifButNotWithAnotherStroke) {
 }
 
 TEST(StrokeJudge, AStrokesPlaceIsGivenTheDoubtOfAScaleNotYetKnown) {
-    struct PlaceCase {
-        const char *name;
-        const char *character;
-        PenPoint moved; // the last stroke moved by, twips
-        std::string verdict;
-    };
-    const PlaceCase cases[] = {
+    const LastStrokeMoved cases[] = {
         {"火's second dot as Seto writes it", "火", {0, 0}, "ok 2"},
         {"米's second stroke as Seto writes it", "米", {0, 0}, "ok 2"},
         {"姉's fourth stroke as IPA Gothic writes it", "姉", {0, 0}, "ok 4"},
@@ -1163,16 +1177,8 @@ TEST(StrokeJudge, AStrokesPlaceIsGivenTheDoubtOfAScaleNotYetKnown) {
         {"姉's fourth stroke a third of the character further left, over 女", "姉", {-1500, 0},
          "miss 4"},
     };
-    for (const PlaceCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        const OtherHand &hand = otherHand(c.character);
-        StrokeJudge judge = judgeOn(hand.screen, hand.character);
-        std::vector<PenStroke> strokes = hand.strokes;
-        strokes.back() = movedBy(strokes.back(), c.moved.x, c.moved.y);
-        std::vector<std::string> expected = allRight(strokes.size() - 1);
-        expected.push_back(c.verdict);
-        EXPECT_EQ(verdictsOf(judge, strokes), expected);
-    }
+    for (const LastStrokeMoved &c : cases)
+        expectLastStrokeMoved(c);
 }
 
 TEST(StrokeJudge, KanaThatDifferByALoopAreToldApartWrittenSmall) {
@@ -1208,13 +1214,7 @@ TEST(StrokeJudge, AStrokeIsAlsoPlacedByTheWrittenStrokesNextToIt) {
     // Seto draws 斤 of 近 and 小 of 少 at its own proportions: the frame fitted to them puts the
     // dot and the ノ a little off, the strokes next to them put them right. Moved across the
     // stroke they lie beside, or replaced by another character's stroke, they are refused.
-    struct NeighbourCase {
-        const char *name;
-        const char *character;
-        PenPoint moved; // the last stroke moved by, twips
-        std::string verdict;
-    };
-    const NeighbourCase cases[] = {
+    const LastStrokeMoved cases[] = {
         {"近's dot as Seto writes it", "近", {0, 0}, "ok 5"},
         {"少's ノ as Seto writes it", "少", {0, 0}, "ok 4"},
         // The nearest moves refused, in steps of 200 twips (about 4 % of the character).
@@ -1227,16 +1227,8 @@ TEST(StrokeJudge, AStrokeIsAlsoPlacedByTheWrittenStrokesNextToIt) {
         {"少's ノ a sixth of the character lower", "少", {0, 800}, "miss 4"},
         {"少's ノ a little further right, over the right dot", "少", {200, 0}, "miss 4"},
     };
-    for (const NeighbourCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        const OtherHand &hand = otherHand(c.character);
-        StrokeJudge judge = judgeOn(hand.screen, hand.character);
-        std::vector<PenStroke> strokes = hand.strokes;
-        strokes.back() = movedBy(strokes.back(), c.moved.x, c.moved.y);
-        std::vector<std::string> expected = allRight(strokes.size() - 1);
-        expected.push_back(c.verdict);
-        EXPECT_EQ(verdictsOf(judge, strokes), expected);
-    }
+    for (const LastStrokeMoved &c : cases)
+        expectLastStrokeMoved(c);
 
     // Another character's stroke where 少's ノ goes: 一 across the same place.
     const OtherHand &hand = otherHand("少");
